@@ -1,0 +1,6 @@
+// The one source of random numbers of Quarrendale.
+#pragma once
+
+// The C library's generator reduced to 0..32767, the range the game's rules were made for.
+// Seed it with srand.
+int PatienceRandom();

@@ -1,0 +1,27 @@
+// Stands in for the programs' message boxes: records what a user would have seen and answers.
+#pragma once
+
+#include <wx/string.h>
+
+#include <deque>
+#include <vector>
+
+class wxWindow;
+
+struct ShownMessage {
+    wxString text;
+    wxString caption;
+    long style;
+    wxWindow* parent;
+};
+
+class MessageRecorder {
+public:
+    // Matches the programs' message-box function type.
+    static int Show(const wxString& text, const wxString& caption, long style, wxWindow* parent);
+    static void Reset();
+
+    static std::vector<ShownMessage> shown;
+    // Answers given in turn; when none is left a yes/no box gets wxYES and any other box wxOK.
+    static std::deque<int> answers;
+};

@@ -1,0 +1,52 @@
+// Shared main of the test programs: a private HOME, the GUI library, then every test.
+#include "wxtest.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/init.h>
+#include <wx/evtloop.h>
+
+#include <cstdlib>
+#include <string>
+
+void PumpEvents()
+{
+    for (int round = 0; round < 5; ++round) {
+        wxTheApp->ProcessPendingEvents();
+        wxEventLoopBase* loop = wxEventLoopBase::GetActive();
+        if (loop) {
+            while (loop->Pending())
+                loop->Dispatch();
+        }
+        wxTheApp->Yield(true);
+    }
+}
+
+static wxAppConsole* MakeApp()
+{
+    return CreateTestApp();
+}
+
+int main(int argc, char** argv)
+{
+    // No test may touch the real home directory: score and settings files go here.
+    std::string home = "/tmp/tebrinth-test-XXXXXX";
+    if (mkdtemp(home.data()))
+        setenv("HOME", home.c_str(), 1);
+
+    testing::InitGoogleTest(&argc, argv);
+    wxApp::SetInitializerFunction(MakeApp);
+    if (!wxEntryStart(argc, argv))
+        return 2;
+
+    // A loop must run so that modal-free dialogs and yields behave as in the program.
+    wxEventLoopBase* loop = new wxEventLoop;
+    wxEventLoopBase::SetActive(loop);
+
+    int result = RUN_ALL_TESTS();
+
+    wxEventLoopBase::SetActive(nullptr);
+    delete loop;
+    wxEntryCleanup();
+    return result;
+}
