@@ -1,0 +1,39 @@
+// The list of every player's games won, games played and average score.
+#pragma once
+
+#include <wx/dialog.h>
+#include <wx/scrolwin.h>
+
+class ScoreStore;
+class wxButton;
+class wxFont;
+
+class ScoresDialog : public wxDialog {
+public:
+    ScoresDialog(wxWindow* parent, ScoreStore* store);
+    ~ScoresDialog() override;
+
+    // Shows the dialog modally; returns when the player has closed it.
+    void Display();
+
+    void OnCloseWindow(wxCloseEvent& event);
+
+private:
+    ScoreStore* m_scoreStore;
+    wxButton* m_okButton;
+
+    wxDECLARE_EVENT_TABLE();
+};
+
+class ScoresView : public wxScrolledWindow {
+public:
+    ScoresView(wxWindow* parent, ScoreStore* store);
+    ~ScoresView() override;
+
+    void OnDraw(wxDC& dc) override;
+    const wxString& GetText() const { return m_text; }
+
+private:
+    wxFont* m_font;
+    wxString m_text;
+};

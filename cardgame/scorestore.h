@@ -1,0 +1,22 @@
+// Players' games played, games won and total score, kept in the score file.
+#pragma once
+
+#include <wx/string.h>
+
+class wxArrayString;
+class wxFileConfig;
+
+class ScoreStore {
+public:
+    explicit ScoreStore(const wxString& appName);
+    virtual ~ScoreStore(); // writes the score file
+
+    void GetPlayerNames(wxArrayString& names);
+    wxString GetLastPlayer();
+    void ReadScore(const wxString& name, int* wins, int* games, int* score);
+    void WriteScore(const wxString& name, int wins, int games, int score);
+    int ComputeCheck(const wxString& name, int games, int wins, int score);
+
+private:
+    wxFileConfig* m_config;
+};
