@@ -9,10 +9,14 @@
 #include <wx/weakref.h>
 
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
 class PoemFrame;
+
+// Events that go through the X server arrive when they arrive: pumps until done() or a few seconds.
+bool PumpUntil(const std::function<bool()>& done);
 
 // A directory of its own for each test, removed afterwards.
 class ScratchDirectory {
