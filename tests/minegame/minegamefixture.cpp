@@ -16,7 +16,7 @@ void MineGameTest::SetUp()
     m_previous = SetMineMessageBox(MessageRecorder::Show);
     ASSERT_TRUE(GetMineApp()->OnInit());
     m_frame = GetMineApp()->m_frame;
-    PumpEvents();
+    Paint();
 }
 
 void MineGameTest::TearDown()
@@ -55,7 +55,7 @@ void MineGameTest::LayBoard(const std::vector<std::string>& rows)
     }
     Field().m_bombCount = board.bombCount;
     Field().m_hiddenSafeCount = board.width * board.height - board.bombCount;
-    PumpEvents();
+    Paint();
     ASSERT_NE(Canvas()->m_boardBitmap, nullptr);
 }
 
@@ -78,6 +78,13 @@ void MineGameTest::Command(int id)
 {
     wxCommandEvent event(wxEVT_MENU, id);
     m_frame->ProcessWindowEvent(event);
+}
+
+void MineGameTest::Paint()
+{
+    PumpEvents();
+    Canvas()->Update();
+    PumpEvents();
 }
 
 wxString MineGameTest::StatusText()
