@@ -85,22 +85,23 @@ void MineCanvas::NewGame()
         }
     }
 
-    // The window keeps the level's size; with no cells the board area simply stays empty.
-    if (!app->m_field.Init(m_boardWidth, m_boardHeight)) {
-        if (app->m_frame)
-            app->m_frame->SetStatusText(wxEmptyString, 0);
-        MineMessageBox("There is not enough memory for a new board.", "Caskarro", wxOK | wxCENTRE,
-                       app->m_frame);
-    }
-
+    bool laid = app->m_field.Init(m_boardWidth, m_boardHeight);
     delete m_boardBitmap;
     m_boardBitmap = nullptr;
     Refresh(true);
+    if (laid)
+        return;
+
+    // The window keeps the level's size; with no cells the board area simply stays empty.
+    if (app->m_frame)
+        app->m_frame->SetStatusText(wxEmptyString, 0);
+    MineMessageBox("There is not enough memory for a new board.", "Caskarro", wxOK | wxCENTRE, app->m_frame);
 }
 
 void MineCanvas::OnPaint(wxPaintEvent&)
 {
     wxPaintDC dc(this);
+    // Without cells the erased background is the whole (empty) board.
     if (!GetMineApp()->m_field.m_cells)
         return;
 

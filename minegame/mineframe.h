@@ -15,8 +15,8 @@ enum {
     ID_MINE_DIFFICULT = 8,
 };
 
-// No resize border: the frame always fits the board. The close box stands for the window menu's
-// close command, which the window menu alone no longer brings.
+// No resize border: the frame always fits the board. The system menu no longer brings the close
+// command with it, so the close box is asked for on its own.
 const long MINE_FRAME_STYLE = wxCAPTION | wxSYSTEM_MENU | wxMINIMIZE_BOX | wxCLOSE_BOX;
 
 class MineFrame : public wxFrame {
