@@ -13,6 +13,11 @@ inline void PrintTo(const wxColour& colour, std::ostream* out)
     *out << colour.GetAsString(wxC2S_HTML_SYNTAX);
 }
 
+inline void PrintTo(const wxPoint& point, std::ostream* out)
+{
+    *out << "(" << point.x << ", " << point.y << ")";
+}
+
 class TestBitmap {
 public:
     TestBitmap(int width, int height, const wxColour& ground)
@@ -48,11 +53,11 @@ inline wxPoint FirstDifference(const wxImage& a, const wxImage& b)
 {
     if (a.GetSize() != b.GetSize())
         return wxPoint(0, 0);
-    for (int y = 0; y < a.GetHeight(); ++y) {
-        for (int x = 0; x < a.GetWidth(); ++x) {
-            if (PixelAt(a, x, y) != PixelAt(b, x, y))
-                return wxPoint(x, y);
-        }
+    const unsigned char* pa = a.GetData();
+    const unsigned char* pb = b.GetData();
+    for (int i = 0; i < a.GetWidth() * a.GetHeight(); ++i, pa += 3, pb += 3) {
+        if (pa[0] != pb[0] || pa[1] != pb[1] || pa[2] != pb[2])
+            return wxPoint(i % a.GetWidth(), i / a.GetWidth());
     }
     return wxPoint(-1, -1);
 }
