@@ -214,9 +214,16 @@ TEST(CardTest, BackIsRedWithBlackHatchInsideAWhiteBorder)
     EXPECT_GT(red, 38 * 58 / 2);
     EXPECT_GT(black, 38 * 58 / 10);
 
-    const Place border[] = {{2, 35}, {47, 35}, {25, 2}, {25, 67}};
-    for (const Place& p : border)
-        EXPECT_EQ(PixelAt(image, x + p.x, y + p.y), WHITE) << "(" << p.x << ", " << p.y << ")";
+    // The hatch stays inside the panel: the ring between the card's edge and the panel is white.
+    for (int py = 1; py <= 68; ++py) {
+        for (int px = 1; px <= 48; ++px) {
+            bool panel = px >= 4 && px <= 45 && py >= 4 && py <= 65;
+            bool roundedCorner = (px < 4 || px > 45) && (py < 4 || py > 65);
+            if (!panel && !roundedCorner) {
+                EXPECT_EQ(PixelAt(image, x + px, y + py), WHITE) << "(" << px << ", " << py << ")";
+            }
+        }
+    }
     const Place outline[] = {{0, 35}, {49, 35}, {25, 0}, {25, 69}, {4, 35}, {45, 35}, {25, 4}, {25, 65}};
     for (const Place& p : outline)
         EXPECT_EQ(PixelAt(image, x + p.x, y + p.y), BLACK) << "(" << p.x << ", " << p.y << ")";
