@@ -125,9 +125,10 @@ void RandomInput::Key(wxWindow* window, int code, const std::function<void()>& a
     wxWeakRef<wxWindow> target(window);
     const bool shift = Chance(15);
     const bool control = Chance(10);
-    for (wxEventType type : {wxEVT_KEY_DOWN, wxEVT_CHAR, wxEVT_KEY_UP}) {
+    const int repeats = Chance(85) ? 1 : 2 + Below(40);
+    auto send = [&](wxEventType type) {
         if (!target)
-            return;
+            return false;
         wxKeyEvent event(type);
         event.SetEventObject(target);
         event.SetId(target->GetId());
@@ -137,7 +138,13 @@ void RandomInput::Key(wxWindow* window, int code, const std::function<void()>& a
         event.SetControlDown(control);
         target->ProcessWindowEvent(event);
         afterEach();
+        return true;
+    };
+    for (int press = 0; press < repeats; ++press) {
+        if (!send(wxEVT_KEY_DOWN) || !send(wxEVT_CHAR))
+            return;
     }
+    send(wxEVT_KEY_UP);
 }
 
 int RandomInput::AnswerFor(long style)

@@ -34,7 +34,8 @@ public:
     void MouseGesture(wxWindow* window, const std::function<void()>& afterEach,
                       const std::function<wxPoint()>& aim = nullptr);
 
-    // Key down, character and key up of the code, at times with Shift or Control.
+    // Key down, character and key up of the code, at times with Shift or Control, and at times held
+    // so long that the key repeats.
     void Key(wxWindow* window, int code, const std::function<void()>& afterEach);
 
     // Answers a message box of the given style with one of the buttons it shows.
