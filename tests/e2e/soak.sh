@@ -1,0 +1,257 @@
+#!/usr/bin/env bash
+# Each program under a few hundred random clicks, drags and keys through the X server; afterwards it
+# must still be alive, answer a command and end normally.
+source "$(dirname "$0")/lib.sh"
+brisknell=$1
+bombs=$2
+pennavel=$3
+EVENTS=${SOAK_EVENTS:-120}
+RANDOM=20240613
+
+# Sets PICKED to one of the arguments.
+pick() {
+    local choices=("$@")
+    PICKED=${choices[RANDOM % ${#choices[@]}]}
+}
+
+# The visible windows of the program whose window type is $1 (NORMAL, DIALOG or POPUP_MENU).
+program_windows() {
+    local id
+    for id in $(xdotool search --onlyvisible --pid "$PROGRAM_PID" 2>/dev/null); do
+        xprop -id "$id" _NET_WM_WINDOW_TYPE 2>/dev/null | grep -q "_NET_WM_WINDOW_TYPE_$1\b" && echo "$id"
+    done
+    return 0
+}
+
+# Takes down an open popup menu by choosing one of its first eight entries with the keys, never the
+# Exit at its end. The pointer leaves the menu first, so that no entry is chosen already.
+answer_popup() {
+    local id=$1 keys=()
+    window_geometry "$id"
+    xdotool mousemove $((WX > 10 ? WX - 10 : WX + WW + 10)) $((WY + WH / 2))
+    settle 0.05
+    pick 1 2 3 4 5 6 7 8
+    while [ ${#keys[@]} -lt "$PICKED" ]; do
+        keys+=(Down)
+    done
+    xdotool key "${keys[@]}" Return
+}
+
+# Answers every open message box, prompt or popup menu, typing a name or a word where one is asked
+# for. True when there was one.
+answer_dialogs() {
+    local id name answered=1
+    # The usual case, just the windows that were there from the start, costs one request.
+    [ -n "${QUIET_WINDOWS:-}" ] &&
+        [ "$(xdotool search --onlyvisible --pid "$PROGRAM_PID" 2>/dev/null)" = "$QUIET_WINDOWS" ] && return 1
+    for id in $(program_windows POPUP_MENU); do
+        answer_popup "$id"
+        settle 0.1
+        answered=0
+    done
+    for id in $(program_windows DIALOG); do
+        name=$(xdotool getwindowname "$id" 2>/dev/null) || continue
+        xdotool mousemove --window "$id" 5 5 windowfocus "$id" 2>/dev/null || continue
+        settle 0.1
+        case "$name" in
+        "Player Selection") xdotool type "Soak Tester" ;;
+        Search)
+            pick the moon zzzz ""
+            xdotool type "$PICKED"
+            ;;
+        esac
+        xdotool key Return
+        settle 0.1
+        answered=0
+    done
+    return $answered
+}
+
+# Starts the program and answers its start-up questions; sets MAIN to its main window and
+# QUIET_WINDOWS to the program's visible windows while nothing else is open.
+start_soak() {
+    start_program "$@"
+    local deadline=$((SECONDS + 30))
+    MAIN=""
+    QUIET_WINDOWS=""
+    while [ -z "$MAIN" ]; do
+        [ $SECONDS -ge $deadline ] && fail "$1 showed no main window"
+        program_running || fail "$1 ended while starting"
+        settle 0.3
+        answer_dialogs && continue
+        MAIN=$(program_windows NORMAL | head -n 1)
+    done
+    settle 1
+    answer_dialogs || true
+    QUIET_WINDOWS=$(xdotool search --onlyvisible --pid "$PROGRAM_PID")
+}
+
+# Sets AX, AY, AW, AH: the part of the main window random presses land in, TOP pixels below its top
+# and BOTTOM above its bottom. A window dragged off the screen is put back first.
+soak_area() {
+    window_geometry "$MAIN"
+    if [ "$WX" -lt 0 ] || [ "$WY" -lt 0 ] || [ "$WX" -gt 1200 ] || [ "$WY" -gt 900 ]; then
+        xdotool windowmove "$MAIN" 100 100
+        settle 0.2
+        window_geometry "$MAIN"
+    fi
+    AX=$WX
+    AY=$((WY + TOP))
+    AW=$WW
+    AH=$((WH - TOP - BOTTOM))
+}
+
+# Sets PX, PY to a point of the area.
+random_point() {
+    PX=$((AX + RANDOM % AW))
+    PY=$((AY + RANDOM % AH))
+}
+
+# Sets PX, PY to a point near the area, at times outside it, where a dragging pointer may go.
+drag_point() {
+    PX=$((AX - 40 + RANDOM % (AW + 80)))
+    PY=$((AY - 40 + RANDOM % (AH + 80)))
+    [ $PX -lt 0 ] && PX=0
+    [ $PY -lt 0 ] && PY=0
+    return 0
+}
+
+# Adds one random gesture or key to BATCH, the commands of one xdotool run. KEYS holds the keys the
+# program may get (an entry may hold a few keys typed in turn, such as a menu and its item). Where
+# RIGHT_BUTTON_MENU is set the right button opens a popup menu: it only clicks, and ends the run
+# (END_BATCH) so that the menu is answered before anything else can choose from it. Presses and
+# releases go one by one: xdotool's click waits 100 ms after each.
+random_event() {
+    local kind=$((RANDOM % 100)) button modifier steps
+    pick 1 1 1 1 1 1 3 3 3 2
+    button=$PICKED
+    pick "" "" "" "" shift ctrl
+    modifier=$PICKED
+    random_point
+    local hold=() release=()
+    if [ -n "$modifier" ]; then
+        hold=(keydown "$modifier")
+        release=(keyup "$modifier")
+    fi
+    if [ "$button" = 3 ] && [ -n "${RIGHT_BUTTON_MENU:-}" ] && [ $kind -lt 70 ]; then
+        kind=$((kind % 50))
+        END_BATCH=1
+    fi
+    local press=(mousedown "$button") lift=(mouseup "$button")
+    if [ $kind -lt 40 ]; then
+        BATCH+=(mousemove "$PX" "$PY" "${hold[@]}" "${press[@]}" "${lift[@]}" "${release[@]}")
+    elif [ $kind -lt 50 ]; then
+        BATCH+=(mousemove "$PX" "$PY" "${hold[@]}" "${press[@]}" "${lift[@]}" sleep 0.05 "${press[@]}" "${lift[@]}"
+                "${release[@]}")
+    elif [ $kind -lt 70 ]; then
+        BATCH+=(mousemove "$PX" "$PY" "${hold[@]}" "${press[@]}")
+        steps=$((1 + RANDOM % 4))
+        while [ $steps -gt 0 ]; do
+            drag_point
+            BATCH+=(sleep 0.02 mousemove "$PX" "$PY")
+            steps=$((steps - 1))
+        done
+        BATCH+=("${lift[@]}" "${release[@]}")
+    elif [ $kind -lt 78 ]; then
+        BATCH+=(mousemove "$PX" "$PY")
+    else
+        local keys delay=()
+        pick "${KEYS[@]}"
+        read -r -a keys <<<"$PICKED"
+        # A menu needs a moment to open before its item's key.
+        [ ${#keys[@]} -gt 1 ] && delay=(--delay 150)
+        BATCH+=(mousemove "$PX" "$PY" windowfocus "$MAIN" key "${delay[@]}" "${keys[@]}")
+    fi
+    BATCH+=(sleep 0.02)
+}
+
+# soak NAME: EVENTS random events on the program in runs of a few, answering what pops up between.
+soak() {
+    local event=0 run
+    while [ $event -lt "$EVENTS" ]; do
+        program_running || fail "$1 ended after $event random events"
+        answer_dialogs || true
+        soak_area
+        BATCH=()
+        END_BATCH=""
+        for run in 1 2 3 4 5 6 7 8; do
+            random_event
+            event=$((event + 1))
+            [ -n "$END_BATCH" ] && break
+        done
+        xdotool "${BATCH[@]}"
+        [ -n "$END_BATCH" ] && settle 0.15
+    done
+    settle 0.5
+    answer_dialogs || true
+}
+
+# still_answering NAME TITLE KEYS...: the program is alive, its main window mapped with its title,
+# and the keys bring up the window TITLE, which goes away again on Return.
+still_answering() {
+    local name=$1 title=$2
+    shift 2
+    program_running || fail "$name ended during the soak"
+    local shown
+    shown=$(timeout 5 xdotool getwindowname "$MAIN") || fail "$name's window does not answer"
+    [ -n "$shown" ] || fail "$name's window lost its title"
+    xwininfo -id "$MAIN" | grep -q "IsViewable" || fail "$name's window is no longer mapped"
+    soak_area
+    xdotool mousemove $((AX + 20)) $((AY + 20)) windowfocus "$MAIN"
+    settle 0.3
+    xdotool key --delay 150 "$@"
+    local box
+    box=$(wait_window "$title")
+    xdotool mousemove --window "$box" 5 5 windowfocus "$box"
+    settle 0.3
+    xdotool key Return
+    wait_no_window "$title"
+    # The answer may bring up a message of its own, such as a search that found nothing.
+    settle 0.5
+    while answer_dialogs; do
+        settle 0.5
+    done
+    ! grep -E "runtime error|AddressSanitizer" "$E2E_DIR/program.log" || fail "$name reported a fault"
+}
+
+# ends_normally NAME KEYS...: the keys end the program.
+ends_normally() {
+    local name=$1
+    shift
+    xdotool mousemove $((AX + 20)) $((AY + 20)) windowfocus "$MAIN"
+    settle 0.3
+    xdotool key --delay 150 "$@"
+    settle 0.5
+    answer_dialogs || true
+    wait_for_exit 10 || fail "$name did not end when asked"
+    echo "$name: alive and answering after $EVENTS random events"
+}
+
+start_display
+
+# The mine game: presses on the board, the Game menu's commands among the keys.
+start_soak "$bombs"
+shot="$E2E_DIR/bombs.png"
+screenshot "$shot"
+board=$(convert "$shot" -fill white +opaque "rgb(192,192,192)" -trim -format '%w %h %X %Y' info:)
+read -r BW BH BX BY <<<"$board"
+window_geometry "$MAIN"
+TOP=$((${BY#+} - WY))
+BOTTOM=$((WY + WH - ${BY#+} - BH))
+RIGHT_BUTTON_MENU=""
+KEYS=(space Return a r x Left Down Tab Delete BackSpace "alt+g r" "alt+g e" "alt+g m" "alt+g d")
+soak bombs
+still_answering bombs "About Caskarro" alt+f a
+ends_normally bombs alt+f x
+
+# The poem viewer on the small collection: the whole window takes presses, the right button opens
+# its popup menu, "s" its search prompt.
+cp "$(dirname "$0")/../../poems/pennavel.dat" "$E2E_DIR/work/pennavel.dat"
+start_soak "$pennavel"
+TOP=0
+BOTTOM=0
+RIGHT_BUTTON_MENU=1
+KEYS=(space space space n N s S x q Return Left Right Up Down Tab BackSpace plus minus 1)
+soak pennavel
+still_answering pennavel Search s
+ends_normally pennavel Escape
