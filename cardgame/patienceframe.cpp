@@ -3,6 +3,7 @@
 
 #include "messagebox.h"
 #include "patiencecanvas.h"
+#include "scoresdialog.h"
 
 #include <wx/menu.h>
 
@@ -90,7 +91,11 @@ void PatienceFrame::OnRedo(wxCommandEvent&)
 void PatienceFrame::OnScores(wxCommandEvent&)
 {
     m_canvas->SaveScore();
-    // The scores dialog joins here once the score list exists.
+    ScoreStore* store = m_canvas->GetScoreStore();
+    if (!store)
+        return;
+    ScoresDialog dialog(this, store);
+    dialog.Display();
 }
 
 void PatienceFrame::OnRightButtonUndo(wxCommandEvent& event)

@@ -23,6 +23,8 @@ public:
     void OnCloseWindow(wxCloseEvent& event);
 
 private:
+    void Finish(int returnCode);
+
     ScoreStore* m_scoreStore;
     wxString m_playerName;
     wxButton* m_okButton;

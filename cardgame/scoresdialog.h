@@ -37,3 +37,9 @@ private:
     wxFont* m_font;
     wxString m_text;
 };
+
+// Runs a scores dialog until the player has closed it (ShowModal unless a test replaced it).
+using ScoresDisplayFunction = void (*)(ScoresDialog& dialog);
+
+// Replaces the function that runs scores dialogs; returns the one it replaced.
+ScoresDisplayFunction SetScoresDisplay(ScoresDisplayFunction function);

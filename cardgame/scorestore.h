@@ -18,5 +18,9 @@ public:
     int ComputeCheck(const wxString& name, int games, int wins, int score);
 
 private:
+    // Makes the player's own group below "/Players" the current path; returns its stored name.
+    wxString SetPlayerPath(const wxString& name);
+
     wxFileConfig* m_config;
+    wxString m_appName;
 };

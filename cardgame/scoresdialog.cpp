@@ -1,0 +1,139 @@
+// The scores dialog and the table of every player's wins, games and average score.
+#include "scoresdialog.h"
+
+#include "scorestore.h"
+
+#include <wx/arrstr.h>
+#include <wx/button.h>
+#include <wx/dc.h>
+#include <wx/gdicmn.h>
+#include <wx/layout.h>
+
+namespace {
+
+const char* const TITLE = "Scores";
+const wxSize DIALOG_SIZE(310, 200);
+const int MARGIN = 10;
+const char* const HEADER = "Player\tWins\tGames\tScore\n";
+const int TAB_STOPS[] = {5, 100, 150, 200};
+const size_t TAB_STOP_COUNT = sizeof(TAB_STOPS) / sizeof(TAB_STOPS[0]);
+const char* const LINE_HEIGHT_SAMPLE = "Testing";
+const int FONT_POINT_SIZE = 10;
+
+void ShowModally(ScoresDialog& dialog)
+{
+    dialog.ShowModal();
+}
+
+ScoresDisplayFunction CurrentDisplay = ShowModally;
+
+// The nearest whole number, a half going up; 64 bits so that a large total cannot overflow.
+int AverageScore(int totalScore, int gamesPlayed)
+{
+    if (gamesPlayed <= 0)
+        return 0;
+    const long long total = totalScore;
+    const long long games = gamesPlayed;
+    return int((2 * total + games) / (2 * games));
+}
+
+} // namespace
+
+ScoresDisplayFunction SetScoresDisplay(ScoresDisplayFunction function)
+{
+    ScoresDisplayFunction previous = CurrentDisplay;
+    CurrentDisplay = function;
+    return previous;
+}
+
+wxBEGIN_EVENT_TABLE(ScoresDialog, wxDialog)
+    EVT_CLOSE(ScoresDialog::OnCloseWindow)
+wxEND_EVENT_TABLE()
+
+ScoresDialog::ScoresDialog(wxWindow* parent, ScoreStore* store)
+    : m_scoreStore(store)
+    , m_okButton(nullptr)
+{
+    wxDialog::Create(parent, -1, TITLE, wxDefaultPosition, DIALOG_SIZE, wxCAPTION, wxDialogNameStr);
+    SetAutoLayout(true);
+
+    ScoresView* view = new ScoresView(this, m_scoreStore);
+    m_okButton = new wxButton(this, wxID_OK, "OK", wxDefaultPosition, wxDefaultSize, 0);
+
+    wxLayoutConstraints* constraints = new wxLayoutConstraints;
+    constraints->left.SameAs(this, wxLeft, MARGIN);
+    constraints->bottom.SameAs(this, wxBottom, MARGIN);
+    constraints->width.AsIs();
+    constraints->height.AsIs();
+    m_okButton->SetConstraints(constraints);
+
+    constraints = new wxLayoutConstraints;
+    constraints->left.SameAs(this, wxLeft, MARGIN);
+    constraints->right.SameAs(this, wxRight, MARGIN);
+    constraints->top.SameAs(this, wxTop, MARGIN);
+    constraints->bottom.SameAs(m_okButton, wxTop, MARGIN);
+    view->SetConstraints(constraints);
+
+    Layout();
+}
+
+ScoresDialog::~ScoresDialog() = default;
+
+void ScoresDialog::Display()
+{
+    CurrentDisplay(*this);
+}
+
+void ScoresDialog::OnCloseWindow(wxCloseEvent&)
+{
+    // EndModal asserts on a dialog that is not running modally; EndDialog only hides that one.
+    SetReturnCode(wxID_OK);
+    EndDialog(wxID_OK);
+}
+
+ScoresView::ScoresView(wxWindow* parent, ScoreStore* store)
+{
+    wxScrolledWindow::Create(parent, -1, wxDefaultPosition, wxDefaultSize, wxHSCROLL | wxVSCROLL, wxPanelNameStr);
+    m_font = wxTheFontList->FindOrCreateFont(FONT_POINT_SIZE, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL,
+                                             wxFONTWEIGHT_NORMAL, false, wxEmptyString);
+
+    wxArrayString names;
+    store->GetPlayerNames(names);
+    wxString text = HEADER;
+    for (const wxString& name : names) {
+        int wins, games, score;
+        store->ReadScore(name, &wins, &games, &score);
+        text << name << '\t' << wins << '\t' << games << '\t' << AverageScore(score, games) << '\n';
+    }
+    m_text = text;
+}
+
+ScoresView::~ScoresView() = default;
+
+void ScoresView::OnDraw(wxDC& dc)
+{
+    dc.SetFont(*m_font);
+    wxCoord sampleWidth, lineHeight;
+    dc.GetTextExtent(LINE_HEIGHT_SAMPLE, &sampleWidth, &lineHeight);
+
+    size_t stop = 0;
+    wxCoord y = 0;
+    wxString::const_iterator position = m_text.begin();
+    while (position != m_text.end()) {
+        // Everything from a space up is part of the cell, so letters outside ASCII are drawn whole.
+        wxString::const_iterator cellEnd = position;
+        while (cellEnd != m_text.end() && (*cellEnd).GetValue() >= 0x20)
+            ++cellEnd;
+        dc.DrawText(wxString(position, cellEnd), TAB_STOPS[stop], y);
+        position = cellEnd;
+        if (position == m_text.end())
+            break;
+        if (*position == '\t' && stop + 1 < TAB_STOP_COUNT) {
+            ++stop;
+        } else if (*position == '\n') {
+            stop = 0;
+            y += lineHeight;
+        }
+        ++position;
+    }
+}

@@ -1,0 +1,200 @@
+// The score file: one check-guarded record per player, written when the store goes away.
+#include "scorestore.h"
+
+#include "messagebox.h"
+
+#include <wx/arrstr.h>
+#include <wx/fileconf.h>
+#include <wx/log.h>
+#include <wx/stdpaths.h>
+
+#include <cstdint>
+
+namespace {
+
+const char* const VENDOR_NAME = "Tebrinth";
+const char* const GENERAL_PATH = "/General";
+const char* const PLAYERS_PATH = "/Players";
+const char* const LAST_PLAYER_KEY = "LastPlayer";
+const char* const SCORE_KEY = "Score";
+const char* const GAMES_KEY = "Games";
+const char* const WINS_KEY = "Wins";
+const char* const CHECK_KEY = "Check";
+
+// Changing any of these makes every record already written read as corrupted once.
+const std::int32_t CHECK_START = 0x1D3A5;
+const int CHECK_LEFT_SHIFT = 4;
+const int CHECK_RIGHT_SHIFT = 17;
+const std::int32_t CHECK_MASK = 0x07FFFFFF;
+
+// The configuration reads '/' as a separator and "." or ".." as relative steps, so such names
+// are stored with these sequences instead. '@' escapes itself so that no two names collide.
+const wxUniChar ESCAPE = '@';
+struct Escape {
+    wxUniChar character;
+    const char* sequence;
+};
+const Escape ESCAPES[] = {{'@', "@40"}, {'/', "@2F"}, {'.', "@2E"}};
+const size_t ESCAPE_LENGTH = 3;
+
+wxString EscapeSequence(wxUniChar character)
+{
+    for (const Escape& escape : ESCAPES) {
+        if (escape.character == character)
+            return escape.sequence;
+    }
+    return wxString(character);
+}
+
+wxString GroupNameOf(const wxString& name)
+{
+    const bool relativeStep = name == "." || name == "..";
+    wxString group;
+    for (wxUniChar character : name) {
+        const bool escaped = character == '/' || character == ESCAPE || (relativeStep && character == '.');
+        group += escaped ? EscapeSequence(character) : wxString(character);
+    }
+    return group;
+}
+
+wxString NameOfGroup(const wxString& group)
+{
+    wxString name;
+    size_t position = 0;
+    while (position < group.length()) {
+        const Escape* found = nullptr;
+        for (const Escape& escape : ESCAPES) {
+            if (group.compare(position, ESCAPE_LENGTH, escape.sequence) == 0)
+                found = &escape;
+        }
+        if (found) {
+            name += found->character;
+            position += ESCAPE_LENGTH;
+        } else {
+            name += group[position++];
+        }
+    }
+    return name;
+}
+
+std::int32_t TakeIn(std::int32_t value, std::int32_t item)
+{
+    value = (value << CHECK_LEFT_SHIFT) ^ item;
+    const std::int32_t high = value < 0 ? ~(~value >> CHECK_RIGHT_SHIFT) : value >> CHECK_RIGHT_SHIFT;
+    return (value ^ high) & CHECK_MASK;
+}
+
+} // namespace
+
+ScoreStore::ScoreStore(const wxString& appName)
+    : m_config(new wxFileConfig(appName, VENDOR_NAME, appName, wxEmptyString, wxCONFIG_USE_LOCAL_FILE))
+    , m_appName(appName)
+{
+    // A name such as "$HOME" must come back as typed, not as the value of a variable.
+    m_config->SetExpandEnvVars(false);
+}
+
+ScoreStore::~ScoreStore()
+{
+    bool written;
+    {
+        wxLogNull quiet;
+        written = m_config->Flush();
+        m_config->DisableAutoSave();
+        delete m_config;
+    }
+    if (written)
+        return;
+    const wxString path = wxStandardPaths::Get().GetUserConfigDir() + wxFILE_SEP_PATH + m_appName;
+    PatienceMessageBox("The score file could not be written:\n" + path + "\nThe scores of this session are lost.",
+                       "Warning", wxOK | wxICON_EXCLAMATION);
+}
+
+void ScoreStore::GetPlayerNames(wxArrayString& names)
+{
+    m_config->SetPath(PLAYERS_PATH);
+    if (m_config->GetNumberOfGroups(false) == 0)
+        return;
+    wxString group;
+    long index;
+    for (bool found = m_config->GetFirstGroup(group, index); found; found = m_config->GetNextGroup(group, index))
+        names.Add(NameOfGroup(group));
+}
+
+wxString ScoreStore::GetLastPlayer()
+{
+    m_config->SetPath(GENERAL_PATH);
+    wxString name;
+    m_config->Read(LAST_PLAYER_KEY, &name);
+    return name;
+}
+
+void ScoreStore::ReadScore(const wxString& name, int* wins, int* games, int* score)
+{
+    *wins = 0;
+    *games = 0;
+    *score = 0;
+    if (name.empty())
+        return;
+
+    const wxString group = SetPlayerPath(name);
+    long storedScore, storedGames, storedWins, storedCheck;
+    const bool complete = m_config->Read(SCORE_KEY, &storedScore) && m_config->Read(GAMES_KEY, &storedGames)
+        && m_config->Read(WINS_KEY, &storedWins) && m_config->Read(CHECK_KEY, &storedCheck);
+    if (complete) {
+        const int check = ComputeCheck(NameOfGroup(group), int(storedGames), int(storedWins), int(storedScore));
+        if (check == storedCheck) {
+            *wins = int(storedWins);
+            *games = int(storedGames);
+            *score = int(storedScore);
+        } else {
+            PatienceMessageBox("Score file corrupted", "Warning", wxOK | wxICON_EXCLAMATION);
+        }
+    }
+    WriteScore(name, *wins, *games, *score);
+}
+
+void ScoreStore::WriteScore(const wxString& name, int wins, int games, int score)
+{
+    if (name.empty())
+        return;
+
+    m_config->SetPath(GENERAL_PATH);
+    m_config->Write(LAST_PLAYER_KEY, name);
+
+    const wxString group = SetPlayerPath(name);
+    m_config->Write(SCORE_KEY, long(score));
+    m_config->Write(GAMES_KEY, long(games));
+    m_config->Write(WINS_KEY, long(wins));
+    m_config->Write(CHECK_KEY, long(ComputeCheck(NameOfGroup(group), games, wins, score)));
+}
+
+int ScoreStore::ComputeCheck(const wxString& name, int games, int wins, int score)
+{
+    std::int32_t value = CHECK_START;
+    const wxScopedCharBuffer bytes = name.utf8_str();
+    for (size_t i = 0; i < bytes.length(); ++i)
+        value = TakeIn(value, static_cast<signed char>(bytes[i]));
+    value = TakeIn(value, games);
+    value = TakeIn(value, wins);
+    value = TakeIn(value, score);
+    return value;
+}
+
+wxString ScoreStore::SetPlayerPath(const wxString& name)
+{
+    // The configuration finds a group whatever its letter case, so a name that matches a stored
+    // player up to case must use that player's own group name, or its check would fail.
+    wxString group = GroupNameOf(name);
+    m_config->SetPath(PLAYERS_PATH);
+    wxString stored;
+    long index;
+    for (bool found = m_config->GetFirstGroup(stored, index); found; found = m_config->GetNextGroup(stored, index)) {
+        if (stored.CmpNoCase(group) == 0) {
+            group = stored;
+            break;
+        }
+    }
+    m_config->SetPath(group);
+    return group;
+}
