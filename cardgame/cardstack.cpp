@@ -71,7 +71,7 @@ void CardStack::Redraw(wxDC& dc)
         return;
 
     // Only a repaint of the table limits drawing; any other context shows the stack as it now is.
-    bool painting = wxDynamicCast(&dc, wxPaintDC) && dc.GetWindow() == table;
+    bool painting = dynamic_cast<wxPaintDC*>(&dc) && dc.GetWindow() == table;
     auto passes = [&](int x, int y) { return !painting || table->IsExposed(x, y, EXPOSURE_WIDTH, EXPOSURE_HEIGHT); };
 
     if (m_topIndex < 0) {
