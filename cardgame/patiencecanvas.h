@@ -38,6 +38,7 @@ public:
     bool RightButtonUndoEnabled() const { return m_rightButtonUndo; }
     Game* GetGame() const { return m_game; }
     const wxString& GetPlayer() const { return m_player; }
+    bool ShowsHandCursor() const { return GetCursor().IsSameAs(m_handCursor); }
 
 private:
     void PrepareTableDC(wxDC& dc);
