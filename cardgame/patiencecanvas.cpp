@@ -92,7 +92,14 @@ void PatienceCanvas::OnDraw(wxDC& dc)
     if (!m_player.empty() || m_prompting)
         return;
 
+    // GTK shows nothing of a paint until its handler has returned: the prompt waits for that, so
+    // that the dealt table stands behind it.
     m_prompting = true;
+    CallAfter(&PatienceCanvas::PromptForPlayer);
+}
+
+void PatienceCanvas::PromptForPlayer()
+{
     m_player = CurrentPrompt(this, m_scoreStore);
     if (m_player.empty()) {
         GetParent()->Close(true);
@@ -102,7 +109,11 @@ void PatienceCanvas::OnDraw(wxDC& dc)
     int wins, games, score;
     m_scoreStore->ReadScore(m_player, &wins, &games, &score);
     m_game->SetPlayerStats(wins, games, score);
-    m_game->ShowScore(dc);
+    {
+        wxClientDC dc(this);
+        PrepareTableDC(dc);
+        m_game->ShowScore(dc);
+    }
     m_prompting = false;
     Refresh(true);
 }

@@ -42,6 +42,7 @@ public:
 
 private:
     void PrepareTableDC(wxDC& dc);
+    void PromptForPlayer();
 
     wxFont* m_font;
     Game* m_game;

@@ -13,19 +13,52 @@
 #include <gtest/gtest.h>
 
 #include <wx/dcclient.h>
+#include <wx/dcscreen.h>
 #include <wx/uiaction.h>
 #include <wx/utils.h>
 #include <wx/weakref.h>
 
 namespace {
 
+// Drawing on the window and drawing during a repaint smooth edges and text slightly differently; a
+// fault in the drag leaves card or table where the other shows the opposite, far beyond this.
+const int WINDOW_TOLERANCE = 64;
+
+// What the window shows, read back from the screen.
+wxImage WindowImage(wxWindow* window)
+{
+    const wxSize size = window->GetClientSize();
+    wxBitmap bitmap(size);
+    wxMemoryDC memory(bitmap);
+    wxClientDC screen(window);
+    memory.Blit(0, 0, size.x, size.y, &screen, 0, 0);
+    memory.SelectObject(wxNullBitmap);
+    return bitmap.ConvertToImage();
+}
+
 int PromptCount = 0;
 wxString PromptAnswer;
 PatienceCanvas* RepaintDuringPrompt = nullptr;
+wxImage ShownDuringPrompt;
 
-wxString AnswerPrompt(wxWindow*, ScoreStore*)
+// What the screen shows where the window lies; unlike the window's own context it never sees a
+// paint that has not reached the screen.
+wxImage ScreenImage(wxWindow* window)
+{
+    const wxSize size = window->GetClientSize();
+    wxBitmap bitmap(size);
+    wxMemoryDC memory(bitmap);
+    wxScreenDC screen;
+    const wxPoint origin = window->ClientToScreen(wxPoint(0, 0));
+    memory.Blit(0, 0, size.x, size.y, &screen, origin.x, origin.y);
+    memory.SelectObject(wxNullBitmap);
+    return bitmap.ConvertToImage();
+}
+
+wxString AnswerPrompt(wxWindow* parent, ScoreStore*)
 {
     ++PromptCount;
+    ShownDuringPrompt = ScreenImage(parent);
     if (RepaintDuringPrompt) {
         RepaintDuringPrompt->Refresh();
         RepaintDuringPrompt->Update();
@@ -146,6 +179,19 @@ TEST_F(CanvasTest, FirstPaintAsksForThePlayerOnceAndLoadsTheirRecord)
 
     ShowTable();
     EXPECT_EQ(PromptCount, 1);
+}
+
+TEST_F(CanvasTest, TheDealtTableStandsBehindThePrompt)
+{
+    Open();
+    ASSERT_TRUE(ShownDuringPrompt.IsOk());
+    // Low in the middle of column 0's top card every card is plain white.
+    int x, y;
+    Stack(C(0))->TopCardPosition(&x, &y);
+    const wxPoint white(x + CARD_WIDTH / 2, y + CARD_HEIGHT - 6);
+    EXPECT_EQ(int(ShownDuringPrompt.GetRed(white.x, white.y)), 255);
+    EXPECT_EQ(int(ShownDuringPrompt.GetGreen(white.x, white.y)), 255);
+    EXPECT_EQ(int(ShownDuringPrompt.GetBlue(white.x, white.y)), 255);
 }
 
 TEST_F(CanvasTest, PaintsWhileThePromptIsOpenNeverPromptAgain)
@@ -338,22 +384,6 @@ TEST_F(CanvasTest, MenuCommandsDealUndoAndRedo)
     int wins, games, score;
     canvas->GetScoreStore()->ReadScore("Brannoch", &wins, &games, &score);
     EXPECT_EQ(games, 1);
-}
-
-// Drawing on the window and drawing during a repaint smooth edges and text slightly differently; a
-// fault in the drag leaves card or table where the other shows the opposite, far beyond this.
-const int WINDOW_TOLERANCE = 64;
-
-// What the window shows, read back from the screen.
-wxImage WindowImage(wxWindow* window)
-{
-    const wxSize size = window->GetClientSize();
-    wxBitmap bitmap(size);
-    wxMemoryDC memory(bitmap);
-    wxClientDC screen(window);
-    memory.Blit(0, 0, size.x, size.y, &screen, 0, 0);
-    memory.SelectObject(wxNullBitmap);
-    return bitmap.ConvertToImage();
 }
 
 TEST_F(CanvasTest, ADragThroughTheWindowLeavesTheTableAsAFullRepaintShowsIt)
