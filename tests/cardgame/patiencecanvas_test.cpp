@@ -24,7 +24,7 @@ namespace {
 // fault in the drag leaves card or table where the other shows the opposite, far beyond this.
 const int WINDOW_TOLERANCE = 64;
 
-// What the window shows, read back from the screen.
+// What the window shows, read back from the window.
 wxImage WindowImage(wxWindow* window)
 {
     const wxSize size = window->GetClientSize();
@@ -345,6 +345,28 @@ TEST_F(CanvasTest, WinningAndPlayingAgainDealsANewGame)
     MoveTo(canvas->ClientToScreen(wxPoint(300, 420)));
     EXPECT_EQ(MessageRecorder::shown.size(), 1u);
     EXPECT_TRUE(m_frame);
+}
+
+TEST_F(CanvasTest, LosingTheMouseDropsTheLiftedCard)
+{
+    Open();
+    const wxPoint top = OnTop(C(3));
+    Card* card = Stack(C(3))->TopCard();
+    MoveTo(top);
+    mouse.MouseDown();
+    Settle();
+    ASSERT_EQ(game->GetDragCard(), card);
+
+    canvas->ReleaseMouse();
+    wxMouseCaptureLostEvent lost(canvas->GetId());
+    canvas->ProcessWindowEvent(lost);
+    EXPECT_EQ(game->GetDragCard(), nullptr);
+    EXPECT_EQ(Stack(C(3))->TopCard(), card);
+
+    mouse.MouseUp();
+    Settle();
+    EXPECT_EQ(Stack(C(3))->TopCard(), card);
+    EXPECT_EQ(game->GetLogPosition(), 0);
 }
 
 TEST_F(CanvasTest, AbandonIsAskedOnlyWhileAGameIsInPlay)
