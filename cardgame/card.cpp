@@ -116,6 +116,32 @@ void MakeImages()
     }
 }
 
+// Cards are drawn without smoothing while this lives. Smoothed edges blend with what lies below, so a
+// card drawn again over itself, as every repaint after a take does, would come out darker at its corners.
+class CrispDrawing {
+public:
+    explicit CrispDrawing(wxDC& dc)
+        : m_context(dc.GetGraphicsContext())
+        , m_smoothing(wxANTIALIAS_NONE)
+    {
+        if (!m_context)
+            return;
+        m_smoothing = m_context->GetAntialiasMode();
+        m_context->SetAntialiasMode(wxANTIALIAS_NONE);
+    }
+    ~CrispDrawing()
+    {
+        if (m_context)
+            m_context->SetAntialiasMode(m_smoothing);
+    }
+    CrispDrawing(const CrispDrawing&) = delete;
+    CrispDrawing& operator=(const CrispDrawing&) = delete;
+
+private:
+    wxGraphicsContext* m_context;
+    wxAntialiasMode m_smoothing;
+};
+
 bool IsBlackSuit(int suit)
 {
     return suit == CLUBS || suit == SPADES;
@@ -154,14 +180,7 @@ void DrawBack(wxDC& dc, int x, int y)
 
     dc.SetBrush(*wxRED_BRUSH);
     dc.DrawRoundedRectangle(left, top, PANEL_WIDTH, PANEL_HEIGHT, PANEL_RADIUS);
-    // Smoothed thin diagonals would blur the hatch into dark red; the back wants black on red.
-    wxGraphicsContext* context = dc.GetGraphicsContext();
-    wxAntialiasMode smoothing = context ? context->GetAntialiasMode() : wxANTIALIAS_NONE;
-    if (context)
-        context->SetAntialiasMode(wxANTIALIAS_NONE);
     DrawHatch(dc, left + 1, top + 1, PANEL_WIDTH - 2, PANEL_HEIGHT - 2);
-    if (context)
-        context->SetAntialiasMode(smoothing);
 
     dc.SetBrush(*wxTRANSPARENT_BRUSH);
     dc.DrawRoundedRectangle(left, top, PANEL_WIDTH, PANEL_HEIGHT, PANEL_RADIUS);
@@ -232,6 +251,7 @@ Card::~Card() = default;
 
 void Card::Draw(wxDC& dc, int x, int y)
 {
+    CrispDrawing crisp(dc);
     wxBrush background = dc.GetBackground();
 
     dc.SetBrush(*wxWHITE_BRUSH);
@@ -248,6 +268,7 @@ void Card::Draw(wxDC& dc, int x, int y)
 
 void Card::Erase(wxDC& dc, int x, int y)
 {
+    CrispDrawing crisp(dc);
     dc.SetPen(*wxThePenList->FindOrCreatePen(*TableColour(), 1, wxPENSTYLE_SOLID));
     dc.SetBrush(*TableBrush());
     dc.DrawRectangle(x, y, CARD_WIDTH, CARD_HEIGHT);
@@ -255,6 +276,7 @@ void Card::Erase(wxDC& dc, int x, int y)
 
 void Card::DrawEmptySlot(wxDC& dc, int x, int y)
 {
+    CrispDrawing crisp(dc);
     dc.SetPen(*wxThePenList->FindOrCreatePen(*TextColour(), 1, wxPENSTYLE_SOLID));
     dc.SetBrush(*TableBrush());
     dc.DrawRoundedRectangle(x, y, CARD_WIDTH, CARD_HEIGHT, CARD_RADIUS);

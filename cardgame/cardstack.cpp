@@ -1,4 +1,4 @@
-// The common card stack and the rules of foundations and columns.
+// The card stacks: the common stack, the stock, the waste pile, foundations and columns.
 #include "cardstack.h"
 
 #include "card.h"
@@ -20,6 +20,8 @@ const int EXPOSURE_HEIGHT = 200;
 
 const int COUNT_X = 55;
 const int COUNT_Y = 35;
+
+const int COLUMN_STEP = 12;
 
 const int WASTE_STEP = 19;
 const int WASTE_ROW_LENGTH = 32;
@@ -229,7 +231,7 @@ bool Foundation::AcceptsCard(Card* card)
 }
 
 Column::Column(int x, int y)
-    : CardStack(x, y, 0, 12)
+    : CardStack(x, y, 0, COLUMN_STEP)
 {
 }
 

@@ -64,8 +64,10 @@ wxString NameOfGroup(const wxString& group)
     while (position < group.length()) {
         const Escape* found = nullptr;
         for (const Escape& escape : ESCAPES) {
-            if (group.compare(position, ESCAPE_LENGTH, escape.sequence) == 0)
+            if (group.compare(position, ESCAPE_LENGTH, escape.sequence) == 0) {
                 found = &escape;
+                break;
+            }
         }
         if (found) {
             name += found->character;
@@ -80,6 +82,7 @@ wxString NameOfGroup(const wxString& group)
 std::int32_t TakeIn(std::int32_t value, std::int32_t item)
 {
     value = (value << CHECK_LEFT_SHIFT) ^ item;
+    // Spelled out so that the sign bit is copied in whatever the compiler does with >> on negatives.
     const std::int32_t high = value < 0 ? ~(~value >> CHECK_RIGHT_SHIFT) : value >> CHECK_RIGHT_SHIFT;
     return (value ^ high) & CHECK_MASK;
 }

@@ -3,6 +3,7 @@
 #include "messagerecorder.h"
 #include "patiencecanvas.h"
 #include "patienceframe.h"
+#include "scoresdialog.h"
 #include "wxtest.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +11,23 @@
 #include <wx/menu.h>
 
 namespace {
+
+struct DisplayedScores {
+    int count = 0;
+    wxWindow* parent = nullptr;
+    wxString text;
+};
+DisplayedScores displayedScores;
+
+void RecordScoresDisplay(ScoresDialog& dialog)
+{
+    ++displayedScores.count;
+    displayedScores.parent = dialog.GetParent();
+    for (wxWindow* child : dialog.GetChildren()) {
+        if (ScoresView* view = dynamic_cast<ScoresView*>(child))
+            displayedScores.text = view->GetText();
+    }
+}
 
 class PatienceFrameTest : public testing::Test {
 protected:
@@ -110,6 +128,24 @@ TEST_F(PatienceFrameTest, AboutBoxNamesTheGame)
     EXPECT_EQ(box.caption, "About Quarrendale");
     EXPECT_EQ(box.style, wxOK);
     EXPECT_EQ(box.parent, m_frame);
+}
+
+TEST_F(PatienceFrameTest, ScoresShowsTheTableStoreInADialogThatEndsWithTheCommand)
+{
+    displayedScores = DisplayedScores();
+    ScoresDisplayFunction previous = SetScoresDisplay(RecordScoresDisplay);
+    Command(ID_PATIENCE_SCORES);
+    SetScoresDisplay(previous);
+
+    for (wxWindow* child : m_frame->GetChildren())
+        EXPECT_EQ(dynamic_cast<ScoresDialog*>(child), nullptr);
+    if (!m_frame->GetCanvas()->GetScoreStore()) {
+        EXPECT_EQ(displayedScores.count, 0);
+        return;
+    }
+    EXPECT_EQ(displayedScores.count, 1);
+    EXPECT_EQ(displayedScores.parent, m_frame);
+    EXPECT_TRUE(displayedScores.text.StartsWith("Player\tWins\tGames\tScore\n"));
 }
 
 } // namespace

@@ -5,8 +5,10 @@
 
 #include <wx/init.h>
 #include <wx/evtloop.h>
+#include <wx/log.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 void PumpEvents()
@@ -35,6 +37,8 @@ int main(int argc, char** argv)
         setenv("HOME", home.c_str(), 1);
 
     testing::InitGoogleTest(&argc, argv);
+    // Library messages go to the test output, never into a log box that waits for a click.
+    delete wxLog::SetActiveTarget(new wxLogStderr);
     wxApp::SetInitializerFunction(MakeApp);
     if (!wxEntryStart(argc, argv))
         return 2;
@@ -48,5 +52,6 @@ int main(int argc, char** argv)
     wxEventLoopBase::SetActive(nullptr);
     delete loop;
     wxEntryCleanup();
+    std::filesystem::remove_all(home);
     return result;
 }

@@ -1,0 +1,18 @@
+// Score files for tests: each test gets its own file in the private test HOME.
+#pragma once
+
+#include <wx/string.h>
+
+// A score-file name no other test in this run uses; the file does not exist yet.
+wxString FreshScoreFileName();
+
+// The full path of a score file of that name in the home directory.
+wxString ScoreFilePath(const wxString& appName);
+
+void WriteScoreFile(const wxString& appName, const wxString& text);
+
+// The file's text, or an empty string when it does not exist.
+wxString ReadScoreFile(const wxString& appName);
+
+// The lines of one group of the file, the group's own line excluded.
+wxString GroupLines(const wxString& fileText, const wxString& groupLine);

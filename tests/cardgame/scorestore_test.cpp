@@ -1,0 +1,302 @@
+// The score store: records, check values, names as groups and writing the file.
+#include "messagebox.h"
+#include "messagerecorder.h"
+#include "scorefiles.h"
+#include "scorestore.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/arrstr.h>
+#include <wx/fileconf.h>
+#include <wx/filefn.h>
+#include <wx/utils.h>
+
+#include <iterator>
+#include <memory>
+
+namespace {
+
+struct Record {
+    int wins;
+    int games;
+    int score;
+};
+
+bool operator==(const Record& a, const Record& b)
+{
+    return a.wins == b.wins && a.games == b.games && a.score == b.score;
+}
+
+std::ostream& operator<<(std::ostream& out, const Record& record)
+{
+    return out << "(" << record.wins << ", " << record.games << ", " << record.score << ")";
+}
+
+Record Read(ScoreStore& store, const wxString& name)
+{
+    Record record{-1, -1, -1};
+    store.ReadScore(name, &record.wins, &record.games, &record.score);
+    return record;
+}
+
+wxArrayString Names(ScoreStore& store)
+{
+    wxArrayString names;
+    store.GetPlayerNames(names);
+    return names;
+}
+
+class ScoreStoreTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        MessageRecorder::Reset();
+        m_previous = SetPatienceMessageBox(MessageRecorder::Show);
+        m_appName = FreshScoreFileName();
+    }
+    void TearDown() override
+    {
+        m_store.reset();
+        SetPatienceMessageBox(m_previous);
+    }
+
+    ScoreStore& Open()
+    {
+        m_store = std::make_unique<ScoreStore>(m_appName);
+        return *m_store;
+    }
+    // Destroys the open store, which writes the file.
+    void Close() { m_store.reset(); }
+
+    // A record line block as the store writes it, with a check value the store accepts.
+    wxString RecordLines(const wxString& name, Record record)
+    {
+        ScoreStore checker(FreshScoreFileName());
+        return wxString::Format("Score=%d\nGames=%d\nWins=%d\nCheck=%d\n", record.score, record.games, record.wins,
+                                checker.ComputeCheck(name, record.games, record.wins, record.score));
+    }
+
+    wxString m_appName;
+    std::unique_ptr<ScoreStore> m_store;
+    MessageBoxFunction m_previous = nullptr;
+};
+
+TEST_F(ScoreStoreTest, FirstRunCreatesAZeroRecordWhenTheStoreGoesAway)
+{
+    ScoreStore& store = Open();
+    EXPECT_TRUE(Names(store).empty());
+    EXPECT_EQ(store.GetLastPlayer(), "");
+
+    EXPECT_EQ(Read(store, "Alice"), (Record{0, 0, 0}));
+    EXPECT_TRUE(MessageRecorder::shown.empty());
+    EXPECT_FALSE(wxFileExists(ScoreFilePath(m_appName)));
+
+    const int check = store.ComputeCheck("Alice", 0, 0, 0);
+    Close();
+    const wxString text = ReadScoreFile(m_appName);
+    EXPECT_EQ(GroupLines(text, "[General]"), "LastPlayer=Alice\n");
+    EXPECT_EQ(GroupLines(text, "[Players/Alice]"), wxString::Format("Score=0\nGames=0\nWins=0\nCheck=%d\n", check));
+    EXPECT_TRUE(MessageRecorder::shown.empty());
+}
+
+TEST_F(ScoreStoreTest, CheckValuesArePinned)
+{
+    // Other values would make every score file already written read as corrupted.
+    struct Case {
+        const char* utf8Name;
+        int games, wins, score;
+        int check;
+    };
+    const Case cases[] = {
+        {"", 0, 0, 0, 87711245},
+        {"Alice", 7, 3, 95, 37068389},
+        {"\xC3\x9Cn\xC3\xAF" "code", 2, 1, 40, 18797111},
+        {"Bob", -1, -2147483647 - 1, 2147483647, 25305086},
+    };
+    ScoreStore& store = Open();
+    for (const Case& c : cases) {
+        const int check = store.ComputeCheck(wxString::FromUTF8(c.utf8Name), c.games, c.wins, c.score);
+        EXPECT_EQ(check, c.check) << c.utf8Name;
+        EXPECT_GE(check, 0);
+    }
+}
+
+TEST_F(ScoreStoreTest, RecordsAreVerifiedWhenRead)
+{
+    struct Case {
+        const char* what;
+        wxString lines;
+        Record expected;
+        size_t messages;
+    };
+    const wxString intact = RecordLines("Alice", {3, 7, 95});
+    wxString editedWins = intact;
+    editedWins.Replace("Wins=3", "Wins=4");
+    wxString noCheck = intact.BeforeLast('C');
+    const Case cases[] = {
+        {"intact", intact, {3, 7, 95}, 0},
+        {"wins edited", editedWins, {0, 0, 0}, 1},
+        {"check deleted", noCheck, {0, 0, 0}, 0},
+        {"no keys", "", {0, 0, 0}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        MessageRecorder::Reset();
+        m_appName = FreshScoreFileName();
+        WriteScoreFile(m_appName, "[Players/Alice]\n" + c.lines);
+
+        ScoreStore& store = Open();
+        EXPECT_EQ(Read(store, "Alice"), c.expected);
+        ASSERT_EQ(MessageRecorder::shown.size(), c.messages);
+        if (c.messages) {
+            EXPECT_EQ(MessageRecorder::shown[0].text, "Score file corrupted");
+            EXPECT_EQ(MessageRecorder::shown[0].caption, "Warning");
+            EXPECT_EQ(MessageRecorder::shown[0].style, wxOK | wxICON_EXCLAMATION);
+            EXPECT_EQ(MessageRecorder::shown[0].parent, nullptr);
+        }
+        EXPECT_EQ(Read(store, "Alice"), c.expected);
+        Close();
+
+        EXPECT_EQ(GroupLines(ReadScoreFile(m_appName), "[Players/Alice]"), RecordLines("Alice", c.expected));
+        EXPECT_EQ(GroupLines(ReadScoreFile(m_appName), "[General]"), "LastPlayer=Alice\n");
+        EXPECT_EQ(Read(Open(), "Alice"), c.expected);
+        Close();
+        EXPECT_EQ(MessageRecorder::shown.size(), c.messages);
+    }
+}
+
+TEST_F(ScoreStoreTest, PlayersAreListedAlphabeticallyWithoutRegardToCase)
+{
+    WriteScoreFile(m_appName, "[Players/carol]\n[Players/Bob]\n[Players/alice]\n[General]\nLastPlayer=Bob\n");
+    ScoreStore& store = Open();
+    wxArrayString names;
+    names.Add("before");
+    store.GetPlayerNames(names);
+    const wxArrayString expected = wxSplit("before,alice,Bob,carol", ',');
+    EXPECT_EQ(names, expected);
+    EXPECT_EQ(store.GetLastPlayer(), "Bob");
+}
+
+TEST_F(ScoreStoreTest, EveryNameKeepsToItsOwnGroup)
+{
+    struct Case {
+        const char* utf8Name;
+        const char* utf8Group;
+    };
+    const Case cases[] = {
+        {"a/b", "a@2Fb"},
+        {"..", "@2E@2E"},
+        {".", "@2E"},
+        {"/General", "@2FGeneral"},
+        {"x/../y", "x@2F..@2Fy"},
+        {"...", "..."},
+        {".hidden", ".hidden"},
+        {"  spaced  ", "  spaced  "},
+        {"\xC3\x9Cn\xC3\xAF" "code", "\xC3\x9Cn\xC3\xAF" "code"},
+        {"a@2Fb", "a@402Fb"},
+        {"@", "@40"},
+        {"[x]=y;#", "[x]=y;#"},
+        {"back\\slash", "back\\slash"},
+        {"$HOME", "$HOME"},
+    };
+    {
+        ScoreStore& store = Open();
+        int n = 0;
+        for (const Case& c : cases) {
+            ++n;
+            store.WriteScore(wxString::FromUTF8(c.utf8Name), n, 2 * n, 10 * n);
+        }
+        Close();
+    }
+
+    wxArrayString groups;
+    {
+        wxFileConfig config(m_appName, "Tebrinth", m_appName, wxEmptyString, wxCONFIG_USE_LOCAL_FILE);
+        EXPECT_EQ(config.GetNumberOfGroups(false), 2u);
+        config.SetPath("/Players");
+        wxString group;
+        long index;
+        for (bool found = config.GetFirstGroup(group, index); found; found = config.GetNextGroup(group, index))
+            groups.Add(group);
+        for (const wxString& player : groups) {
+            config.SetPath("/Players/" + player);
+            EXPECT_EQ(config.GetNumberOfGroups(false), 0u) << player;
+            EXPECT_EQ(config.GetNumberOfEntries(false), 4u) << player;
+        }
+    }
+    ASSERT_EQ(groups.size(), std::size(cases));
+    for (const Case& c : cases)
+        EXPECT_NE(groups.Index(wxString::FromUTF8(c.utf8Group), true), wxNOT_FOUND) << c.utf8Group;
+
+    ScoreStore& store = Open();
+    const wxArrayString names = Names(store);
+    EXPECT_EQ(names.size(), std::size(cases));
+    EXPECT_EQ(store.GetLastPlayer(), "$HOME");
+    int n = 0;
+    for (const Case& c : cases) {
+        ++n;
+        const wxString name = wxString::FromUTF8(c.utf8Name);
+        EXPECT_NE(names.Index(name, true), wxNOT_FOUND) << c.utf8Name;
+        EXPECT_EQ(Read(store, name), (Record{n, 2 * n, 10 * n})) << c.utf8Name;
+        EXPECT_EQ(store.GetLastPlayer(), name);
+    }
+    EXPECT_TRUE(MessageRecorder::shown.empty());
+}
+
+TEST_F(ScoreStoreTest, NamesDifferingOnlyInCaseShareTheStoredRecord)
+{
+    const wxString unicode = wxString::FromUTF8("\xC3\x9Cn\xC3\xAF" "code");
+    const wxString unicodeOtherCase = wxString::FromUTF8("\xC3\xBCN\xC3\x8F" "CODE");
+    {
+        ScoreStore& store = Open();
+        store.WriteScore("Alice", 3, 5, 40);
+        store.WriteScore(unicode, 1, 2, 30);
+        Close();
+    }
+    ScoreStore& store = Open();
+    EXPECT_EQ(Read(store, "ALICE"), (Record{3, 5, 40}));
+    EXPECT_EQ(store.GetLastPlayer(), "ALICE");
+    store.WriteScore("aLiCe", 4, 6, 50);
+    EXPECT_EQ(Read(store, "Alice"), (Record{4, 6, 50}));
+    // Whether the library folds these letters or not, the stored record must survive.
+    Read(store, unicodeOtherCase);
+    EXPECT_EQ(Read(store, unicode), (Record{1, 2, 30}));
+    EXPECT_TRUE(MessageRecorder::shown.empty());
+    EXPECT_EQ(Names(store).Index("Alice", true), 0);
+    EXPECT_EQ(Names(store).Index("ALICE", false), 0);
+    EXPECT_EQ(Names(store).Index("ALICE", true), wxNOT_FOUND);
+}
+
+TEST_F(ScoreStoreTest, AnEmptyNameTouchesNothing)
+{
+    ScoreStore& store = Open();
+    EXPECT_EQ(Read(store, ""), (Record{0, 0, 0}));
+    store.WriteScore("", 1, 1, 1);
+    Close();
+    EXPECT_FALSE(wxFileExists(ScoreFilePath(m_appName)));
+}
+
+TEST_F(ScoreStoreTest, AFileThatCannotBeWrittenIsReportedWhenTheStoreGoesAway)
+{
+    const wxString home = wxGetHomeDir();
+    const wxString missing = home + "/missing/home";
+    wxSetEnv("HOME", missing);
+
+    Open();
+    Close();
+    EXPECT_TRUE(MessageRecorder::shown.empty()) << "nothing changed, nothing to write";
+
+    ScoreStore& store = Open();
+    store.WriteScore("Alice", 1, 1, 1);
+    Close();
+    wxSetEnv("HOME", home);
+
+    ASSERT_EQ(MessageRecorder::shown.size(), 1u);
+    const ShownMessage& box = MessageRecorder::shown[0];
+    EXPECT_TRUE(box.text.Contains("could not be written")) << box.text;
+    EXPECT_TRUE(box.text.Contains(missing + "/" + m_appName)) << box.text;
+    EXPECT_EQ(box.caption, "Warning");
+    EXPECT_EQ(box.style, wxOK | wxICON_EXCLAMATION);
+}
+
+} // namespace

@@ -1,0 +1,115 @@
+# Shared steps of the end-to-end tests: a private X server, the program under test, real input
+# through the X server, and screenshots read back as pixels.
+set -euo pipefail
+
+E2E_DIR=$(mktemp -d /tmp/e2e-XXXXXX)
+export HOME="$E2E_DIR/home"
+mkdir -p "$HOME" "$E2E_DIR/work"
+PROGRAM_PID=""
+XVFB_PID=""
+
+cleanup() {
+    [ -n "$PROGRAM_PID" ] && kill "$PROGRAM_PID" 2>/dev/null || true
+    [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null || true
+    [ -n "${E2E_KEEP:-}" ] || rm -rf "$E2E_DIR"
+}
+trap cleanup EXIT
+
+fail() {
+    echo "FAIL: $*" >&2
+    screenshot "$E2E_DIR/failure.png" 2>/dev/null && cp "$E2E_DIR/failure.png" "/tmp/e2e-failure-$(basename "$0" .sh).png" || true
+    exit 1
+}
+
+start_display() {
+    exec 4< <(Xvfb -displayfd 1 -screen 0 1280x1024x24 -nolisten tcp 2>/dev/null)
+    XVFB_PID=$!
+    local display
+    read -r -u 4 display
+    export DISPLAY=":$display" GDK_BACKEND=x11 NO_AT_BRIDGE=1
+    export ASAN_OPTIONS=detect_leaks=0
+}
+
+# start_program BINARY [ARGS...]: runs it in the work directory with the private HOME.
+start_program() {
+    local binary
+    binary=$(realpath "$1")
+    shift
+    (cd "$E2E_DIR/work" && exec "$binary" "$@") >"$E2E_DIR/program.log" 2>&1 &
+    PROGRAM_PID=$!
+}
+
+program_running() {
+    kill -0 "$PROGRAM_PID" 2>/dev/null
+}
+
+# wait_for_exit SECONDS: true when the program ended within that time.
+wait_for_exit() {
+    local deadline=$((SECONDS + $1))
+    while program_running; do
+        [ $SECONDS -ge $deadline ] && return 1
+        sleep 0.1
+    done
+    wait "$PROGRAM_PID" 2>/dev/null || true
+    PROGRAM_PID=""
+    return 0
+}
+
+# wait_window TITLE: prints the id of the first visible window with exactly that title.
+wait_window() {
+    local id deadline=$((SECONDS + 30))
+    while [ $SECONDS -lt $deadline ]; do
+        id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1 || true)
+        if [ -n "$id" ]; then
+            echo "$id"
+            return 0
+        fi
+        sleep 0.2
+    done
+    fail "no window titled '$1' appeared"
+}
+
+# wait_no_window TITLE: waits until no visible window has that title.
+wait_no_window() {
+    local deadline=$((SECONDS + 20))
+    while xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1; do
+        [ $SECONDS -ge $deadline ] && fail "window '$1' did not go away"
+        sleep 0.2
+    done
+}
+
+# Geometry of a window's client area in root coordinates: sets WX, WY, WW, WH.
+window_geometry() {
+    eval "$(xdotool getwindowgeometry --shell "$1" | sed -n 's/^X=/WX=/p; s/^Y=/WY=/p; s/^WIDTH=/WW=/p; s/^HEIGHT=/WH=/p')"
+}
+
+# click WINDOW X Y [BUTTON]: a press and release at (X, Y) of the window.
+click() {
+    xdotool mousemove --window "$1" "$2" "$3" click "${4:-1}"
+    settle
+}
+
+# Lets the program handle what it was sent and draw.
+settle() {
+    sleep "${1:-0.4}"
+}
+
+screenshot() {
+    import -window root "$1"
+}
+
+# pixel FILE X Y: the colour at root position (X, Y) as "R,G,B".
+pixel() {
+    convert "$1" -format '%[fx:int(255*p{'"$2,$3"'}.r)],%[fx:int(255*p{'"$2,$3"'}.g)],%[fx:int(255*p{'"$2,$3"'}.b)]' info:
+}
+
+# count_colour FILE X Y W H R,G,B: how many pixels of that exact colour lie in the rectangle.
+count_colour() {
+    local rgb="rgb($6)"
+    convert "$1" -crop "$4x$5+$2+$3" +repage -fill black +opaque "$rgb" -fill white -opaque "$rgb" \
+        -format '%[fx:int(mean*w*h+0.5)]' info:
+}
+
+expect_eq() {
+    [ "$1" = "$2" ] || fail "$3: expected '$2', got '$1'"
+}

@@ -1,0 +1,43 @@
+// A running game of Caskarro as the program starts it, with helpers to lay boards and press cells.
+#pragma once
+
+#include "boardpicture.h"
+#include "messagebox.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/event.h>
+#include <wx/image.h>
+#include <wx/weakref.h>
+
+#include <string>
+#include <vector>
+
+class MineCanvas;
+class MineFrame;
+class MineField;
+
+class MineGameTest : public testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    MineFrame* Frame();
+    MineCanvas* Canvas();
+    MineField& Field();
+
+    // Starts a new game and replaces its cells by the picture before the first paint.
+    void LayBoard(const std::vector<std::string>& rows);
+    // A mouse event of the given kind at the centre of the cell.
+    void Press(wxEventType type, int x, int y, bool shift = false);
+    void PressAt(wxEventType type, int px, int py, bool shift = false);
+    void Command(int id);
+    // Paints the board window now rather than when the display gets round to it.
+    void Paint();
+    wxString StatusText();
+    // The off-screen copy of the board as an image.
+    wxImage Copy();
+
+    wxWeakRef<MineFrame> m_frame;
+    MessageBoxFunction m_previous = nullptr;
+};
