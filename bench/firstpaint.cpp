@@ -1,0 +1,38 @@
+// An event filter, installed before the program starts, that waits for the main window's first paint.
+#include "firstpaint.h"
+
+#include <wx/app.h>
+#include <wx/dialog.h>
+#include <wx/event.h>
+#include <wx/eventfilter.h>
+#include <wx/window.h>
+
+namespace {
+
+class FirstPaintFilter : public wxEventFilter {
+public:
+    int FilterEvent(wxEvent& event) override
+    {
+        if (m_seen || event.GetEventType() != wxEVT_PAINT)
+            return Event_Skip;
+        wxWindow* window = wxDynamicCast(event.GetEventObject(), wxWindow);
+        if (!window || wxDynamicCast(wxGetTopLevelParent(window), wxDialog))
+            return Event_Skip;
+
+        // Queued before the handler runs, so it comes before anything the handler queues itself
+        // (the card game's player prompt), and the loop reaches it only once the paint is done.
+        m_seen = true;
+        wxTheApp->CallAfter([window] { AfterFirstPaint(window); });
+        return Event_Skip;
+    }
+
+private:
+    bool m_seen = false;
+};
+
+struct InstallFilter {
+    InstallFilter() { wxEvtHandler::AddFilter(&m_filter); }
+    FirstPaintFilter m_filter;
+} TheInstaller;
+
+} // namespace

@@ -1,0 +1,8 @@
+// The hook of the benchmark builds: notices the first paint of the main window.
+#pragma once
+
+class wxWindow;
+
+// Runs once, from the event loop, right after the first paint of a window that does not belong to
+// a dialog has been handled. Each benchmark executable defines it.
+void AfterFirstPaint(wxWindow* painted);
