@@ -11,7 +11,7 @@ XVFB_PID=""
 cleanup() {
     [ -n "$PROGRAM_PID" ] && kill "$PROGRAM_PID" 2>/dev/null || true
     [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null || true
-    rm -rf "$E2E_DIR"
+    [ -n "${E2E_KEEP:-}" ] || rm -rf "$E2E_DIR"
 }
 trap cleanup EXIT
 
@@ -32,7 +32,10 @@ start_display() {
 
 # start_program BINARY [ARGS...]: runs it in the work directory with the private HOME.
 start_program() {
-    (cd "$E2E_DIR/work" && exec "$@") >"$E2E_DIR/program.log" 2>&1 &
+    local binary
+    binary=$(realpath "$1")
+    shift
+    (cd "$E2E_DIR/work" && exec "$binary" "$@") >"$E2E_DIR/program.log" 2>&1 &
     PROGRAM_PID=$!
 }
 
@@ -102,7 +105,7 @@ pixel() {
 
 # count_colour FILE X Y W H R,G,B: how many pixels of that exact colour lie in the rectangle.
 count_colour() {
-    local rgb="rgb($7)"
+    local rgb="rgb($6)"
     convert "$1" -crop "$4x$5+$2+$3" +repage -fill black +opaque "$rgb" -fill white -opaque "$rgb" \
         -format '%[fx:int(mean*w*h+0.5)]' info:
 }
