@@ -5,7 +5,9 @@
 #include "page.h"
 #include "textprompt.h"
 
+#include <array>
 #include <cstdio>
+#include <vector>
 
 std::string SearchString;
 long LastMatchPoemStart = 0;
@@ -15,6 +17,52 @@ bool ContinueSearch = false;
 
 static constexpr int FOLD_BIT = 0x20;
 static constexpr long NO_POEM = -1;
+
+namespace {
+
+// The collection read in blocks: one library call per byte made the scan many times as slow as
+// reading the file.
+class BlockReader {
+public:
+    BlockReader(std::FILE* file, long start) : m_file(file), m_block(FILE_BLOCK_SIZE), m_start(start) {}
+
+    // The next byte, or EOF.
+    int Next()
+    {
+        if (m_at == m_size && !Fill())
+            return EOF;
+        return m_block[m_at++];
+    }
+
+    // Passes over the bytes for which stop is false, up to the next one or the end of the file.
+    void SkipUntil(const std::array<bool, 256>& stop)
+    {
+        do {
+            while (m_at < m_size && !stop[m_block[m_at]])
+                ++m_at;
+        } while (m_at == m_size && Fill());
+    }
+
+    // The file position just after the last byte that Next gave.
+    long Position() const { return m_start + static_cast<long>(m_at); }
+
+private:
+    bool Fill()
+    {
+        m_start += static_cast<long>(m_size);
+        m_size = std::fread(m_block.data(), 1, m_block.size(), m_file);
+        m_at = 0;
+        return m_size > 0;
+    }
+
+    std::FILE* m_file;
+    std::vector<unsigned char> m_block;
+    long m_start;
+    size_t m_size = 0;
+    size_t m_at = 0;
+};
+
+} // namespace
 
 void Search(PoemFrame* frame, bool ask)
 {
@@ -63,11 +111,22 @@ long SearchFile()
         return SEARCH_FILE_MISSING;
     }
 
+    // With nothing matched, a byte that folds neither to the first byte wanted nor to '#' changes
+    // nothing, so the scan passes over such bytes without looking at each in turn.
+    std::array<bool, 256> startsOrEnds;
+    for (int c = 0; c < 256; ++c) {
+        int folded = c | FOLD_BIT;
+        startsOrEnds[c] = folded == static_cast<signed char>(SearchString[0]) || folded == '#';
+    }
+
     std::fseek(file, start, SEEK_SET);
+    BlockReader reader(file, std::ftell(file));
     bool found = false;
     bool atEnd = false;
     while (!found) {
-        int c = std::fgetc(file);
+        if (matched == 0)
+            reader.SkipUntil(startsOrEnds);
+        int c = reader.Next();
         if (c == EOF) {
             atEnd = true;
             break;
@@ -77,7 +136,7 @@ long SearchFile()
         int wanted = static_cast<signed char>(SearchString[matched]);
         if (folded == wanted && LastMatchPoemStart != skipped) {
             if (matched == 0)
-                LastMatchPosition = std::ftell(file);
+                LastMatchPosition = reader.Position();
             if (matched == length - 1)
                 found = true;
             ++matched;
@@ -85,11 +144,11 @@ long SearchFile()
             matched = 0;
         }
         if (folded == '#') {
-            if (std::fgetc(file) == EOF) {
+            if (reader.Next() == EOF) {
                 atEnd = true;
                 break;
             }
-            LastMatchPoemStart = std::ftell(file);
+            LastMatchPoemStart = reader.Position();
         }
     }
     std::fclose(file);
