@@ -4,20 +4,11 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <sstream>
 #include <string>
 #include <vector>
-
-// Programs whose code has not landed yet are not built.
-#ifndef BRISKNELL_STARTUP_PATH
-#define BRISKNELL_STARTUP_PATH ""
-#define CARD_WORK_PATH ""
-#endif
-#ifndef PENNAVEL_STARTUP_PATH
-#define PENNAVEL_STARTUP_PATH ""
-#define POEM_WORK_PATH ""
-#endif
 
 namespace {
 
@@ -76,8 +67,6 @@ std::string LogFile(const std::string& name)
 bool RunWork(const char* name, const char* path, const std::vector<std::string>& args,
              std::map<std::string, std::vector<double>>* results)
 {
-    if (!*path)
-        return false;
     std::fprintf(stderr, "  %s...\n", name);
     ChildRun run = RunChild(path, args, WorkDirectory, LogFile(name), CHILD_TIMEOUT_SECONDS);
     for (const std::string& line : run.lines) {
@@ -231,10 +220,6 @@ int main()
         {"pennavel", PENNAVEL_STARTUP_PATH, {"bench"}, true},
     };
     for (const Program& program : programs) {
-        if (!*program.path) {
-            AddFailure(std::string("Start-up to first paint: ") + program.name, "not built");
-            continue;
-        }
         if (program.inPoemDirectory && !poemOk) {
             AddFailure(std::string("Start-up to first paint: ") + program.name, "no collection");
             continue;
@@ -261,6 +246,11 @@ int main()
                     row.verdict.c_str());
     std::printf("\nMedians of %d alternating start-up runs and %s alternating work runs.\n", startupRounds,
                 rounds.c_str());
-    std::printf(AllMet ? "All targets met.\n" : "Some targets were missed or some benchmarks failed.\n");
-    return AllMet ? 0 : 1;
+    if (AllMet) {
+        std::printf("All targets met.\n");
+        std::filesystem::remove_all(WorkDirectory);
+        return 0;
+    }
+    std::printf("Some targets were missed or some benchmarks failed; logs are in %s.\n", work);
+    return 1;
 }
