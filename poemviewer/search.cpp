@@ -5,8 +5,9 @@
 #include "page.h"
 #include "textprompt.h"
 
-#include <array>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 std::string SearchString;
@@ -19,6 +20,22 @@ static constexpr int FOLD_BIT = 0x20;
 static constexpr long NO_POEM = -1;
 
 namespace {
+
+constexpr std::uint64_t EVERY_BYTE = 0x0101010101010101;
+
+// Whether one of the eight bytes, folded, may be wanted or '#'; never false when one is.
+bool MayHoldFolded(const unsigned char* bytes, int wanted)
+{
+    std::uint64_t word;
+    std::memcpy(&word, bytes, sizeof word);
+    word |= FOLD_BIT * EVERY_BYTE;
+    for (unsigned char byte : {static_cast<unsigned char>(wanted), static_cast<unsigned char>('#')}) {
+        std::uint64_t difference = word ^ (byte * EVERY_BYTE);
+        if ((difference - EVERY_BYTE) & ~difference & (0x80 * EVERY_BYTE))
+            return true;
+    }
+    return false;
+}
 
 // The collection read in blocks: one library call per byte made the scan many times as slow as
 // reading the file.
@@ -34,13 +51,22 @@ public:
         return m_block[m_at++];
     }
 
-    // Passes over the bytes for which stop is false, up to the next one or the end of the file.
-    void SkipUntil(const std::array<bool, 256>& stop)
+    // Passes over the bytes that fold neither to wanted nor to '#', up to the next one or the end
+    // of the file; eight at a time where none of the eight can be one.
+    void SkipToFolded(int wanted)
     {
         do {
-            while (m_at < m_size && !stop[m_block[m_at]])
+            while (m_at < m_size) {
+                if (m_size - m_at >= sizeof(std::uint64_t) && !MayHoldFolded(&m_block[m_at], wanted)) {
+                    m_at += sizeof(std::uint64_t);
+                    continue;
+                }
+                int folded = m_block[m_at] | FOLD_BIT;
+                if (folded == wanted || folded == '#')
+                    return;
                 ++m_at;
-        } while (m_at == m_size && Fill());
+            }
+        } while (Fill());
     }
 
     // The file position just after the last byte that Next gave.
@@ -111,21 +137,15 @@ long SearchFile()
         return SEARCH_FILE_MISSING;
     }
 
-    // With nothing matched, a byte that folds neither to the first byte wanted nor to '#' changes
-    // nothing, so the scan passes over such bytes without looking at each in turn.
-    std::array<bool, 256> startsOrEnds;
-    for (int c = 0; c < 256; ++c) {
-        int folded = c | FOLD_BIT;
-        startsOrEnds[c] = folded == static_cast<signed char>(SearchString[0]) || folded == '#';
-    }
-
     std::fseek(file, start, SEEK_SET);
     BlockReader reader(file, std::ftell(file));
     bool found = false;
     bool atEnd = false;
     while (!found) {
+        // With nothing matched, a byte that folds neither to the first byte wanted nor to '#'
+        // changes nothing.
         if (matched == 0)
-            reader.SkipUntil(startsOrEnds);
+            reader.SkipToFolded(static_cast<signed char>(SearchString[0]));
         int c = reader.Next();
         if (c == EOF) {
             atEnd = true;
