@@ -21,10 +21,11 @@ const double SEARCH_TARGET = 10;
 const int CHILD_TIMEOUT_SECONDS = 300;
 
 struct Program {
-    const char* name;
+    std::string name;
     const char* path;
     std::vector<std::string> args;
-    bool inPoemDirectory;
+    std::string directory; // empty: the driver's own
+    bool checked;          // whether the targets apply
 };
 
 struct Row {
@@ -130,13 +131,14 @@ FirstPaint StartOnce(const char* name, const char* path, const std::vector<std::
 
 void MeasureStartup(const Program& program, int rounds)
 {
-    std::fprintf(stderr, "  start-up of %s...\n", program.name);
-    std::string directory = program.inPoemDirectory ? WorkDirectory : std::string();
-    std::string startupMeasure = std::string("Start-up to first paint: ") + program.name + " / floor";
-    std::string memoryMeasure = std::string("Peak memory after start-up: ") + program.name + " - floor";
+    std::fprintf(stderr, "  start-up of %s...\n", program.name.c_str());
+    const char* name = program.name.c_str();
+    const std::string& directory = program.directory;
+    std::string startupMeasure = "Start-up to first paint: " + program.name + " / floor";
+    std::string memoryMeasure = "Peak memory after start-up: " + program.name + " - floor";
 
     // The first run warms the caches and tells the frame size that the floor is to open.
-    FirstPaint first = StartOnce(program.name, program.path, program.args, directory);
+    FirstPaint first = StartOnce(name, program.path, program.args, directory);
     if (!first.ok) {
         AddFailure(startupMeasure, "no first paint");
         AddFailure(memoryMeasure, "no first paint");
@@ -150,9 +152,9 @@ void MeasureStartup(const Program& program, int rounds)
         FirstPaint programRun, floorRun;
         if (round % 2 == 0) {
             floorRun = StartOnce("floor", BENCHFLOOR_PATH, floorArgs, directory);
-            programRun = StartOnce(program.name, program.path, program.args, directory);
+            programRun = StartOnce(name, program.path, program.args, directory);
         } else {
-            programRun = StartOnce(program.name, program.path, program.args, directory);
+            programRun = StartOnce(name, program.path, program.args, directory);
             floorRun = StartOnce("floor", BENCHFLOOR_PATH, floorArgs, directory);
         }
         if (!programRun.ok || !floorRun.ok)
@@ -174,12 +176,13 @@ void MeasureStartup(const Program& program, int rounds)
     AddRow(startupMeasure,
            Format("%.3g", ratio) + Format(" (%.0f", Median(programTimes) * 1e3) +
                Format(" vs %.0f ms)", Median(floorTimes) * 1e3),
-           Format("<= %.1f", STARTUP_TARGET), true, ratio <= STARTUP_TARGET);
+           program.checked ? Format("<= %.1f", STARTUP_TARGET) : "", program.checked, ratio <= STARTUP_TARGET);
     double extra = Median(extraMiB);
     AddRow(memoryMeasure,
            Format("%+.1f MiB", extra) + Format(" (%.1f", Median(programMiB)) + Format(" vs %.1f MiB", Median(floorMiB)) +
                Format(", x%.2f)", Median(programMiB) / Median(floorMiB)),
-           Format("<= +%.0f MiB", MEMORY_TARGET_MIB), true, extra <= MEMORY_TARGET_MIB);
+           program.checked ? Format("<= +%.0f MiB", MEMORY_TARGET_MIB) : "", program.checked,
+           extra <= MEMORY_TARGET_MIB);
 }
 
 int EnvironmentInt(const char* name, int fallback)
@@ -213,15 +216,22 @@ int main()
     RunWork("card_work", CARD_WORK_PATH, {rounds}, &results);
     RunWork("mine_work", MINE_WORK_PATH, {rounds}, &results);
 
+    // The poem viewer starts on an indexed collection, so that no first-run message stops it: the
+    // collection users get, run as scripts/run.sh runs it, and the 600 poems of poem_work.
+    std::string shipped = WorkDirectory + "/shipped";
+    bool shippedOk = std::filesystem::create_directory(shipped) &&
+                     std::filesystem::copy_file(SHIPPED_COLLECTION, shipped + "/pennavel.dat") &&
+                     RunChild(POEM_WORK_PATH, {"index", "pennavel"}, shipped, LogFile("poem_index"), 60).ok;
     std::vector<Program> programs = {
-        {"brisknell", BRISKNELL_STARTUP_PATH, {}, false},
-        {"bombs", BOMBS_STARTUP_PATH, {}, false},
-        // The collection that poem_work made and indexed, so that no first-run message stops the start.
-        {"pennavel", PENNAVEL_STARTUP_PATH, {"bench"}, true},
+        {"brisknell", BRISKNELL_STARTUP_PATH, {}, "", true},
+        {"bombs", BOMBS_STARTUP_PATH, {}, "", true},
+        {"pennavel", PENNAVEL_STARTUP_PATH, {}, shipped, true},
+        {"pennavel on the 600 poems", PENNAVEL_STARTUP_PATH, {"bench"}, WorkDirectory, false},
     };
     for (const Program& program : programs) {
-        if (program.inPoemDirectory && !poemOk) {
-            AddFailure(std::string("Start-up to first paint: ") + program.name, "no collection");
+        bool ready = program.directory.empty() || (program.directory == shipped ? shippedOk : poemOk);
+        if (!ready) {
+            AddFailure("Start-up to first paint: " + program.name, "no indexed collection");
             continue;
         }
         MeasureStartup(program, startupRounds);

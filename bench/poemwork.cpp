@@ -178,8 +178,15 @@ bool CompareWithStrfile(const std::string& strfile, int rounds)
 
 int main(int argc, char** argv)
 {
-    int rounds = argc > 1 ? std::atoi(argv[1]) : 21;
     SetPoemMessageBox(NoMessageBox);
+    // "index STEM": only builds the index of that collection, for the start-up runs.
+    if (argc == 3 && std::string(argv[1]) == "index") {
+        DataStem = argv[2];
+        IndexStem = argv[2];
+        return CompileIndex() ? 0 : 1;
+    }
+
+    int rounds = argc > 1 ? std::atoi(argv[1]) : 21;
     std::string dataName = std::string(STEM) + ".dat";
     if (!WriteFile(dataName, Collection())) {
         std::perror(dataName.c_str());
