@@ -52,10 +52,18 @@ static constexpr size_t TITLE_LIMIT = TITLE_BUFFER_SIZE - 1 - std::char_traits<c
 
 namespace {
 
-// The collection holds single-byte characters: each byte is one character.
+// The collection holds single-byte characters: each byte is one character. The lines keep the
+// carriage returns of the loaded text, which the library's text engine would take as line breaks
+// (putting a continued title's " (cont'd)" on a line of its own), so they are left out here.
 wxString PageText(const std::string& bytes)
 {
-    return wxString(bytes.data(), wxConvISO8859_1, bytes.size());
+    std::string shown;
+    shown.reserve(bytes.size());
+    for (char byte : bytes) {
+        if (byte != '\r')
+            shown += byte;
+    }
+    return wxString(shown.data(), wxConvISO8859_1, shown.size());
 }
 
 std::string MarkupText(const std::string& line)

@@ -148,7 +148,9 @@ TEST_F(MeasureTest, APageBreakAddsABlankLineAndContinuedThenTheTitleCarriesOver)
     EXPECT_FALSE(HasNextPage);
     // The continued title and a blank line, then "two".
     EXPECT_EQ(second.GetHeight(), 3 * LineHeight);
-    EXPECT_EQ(second.GetWidth(), std::max(Width(BoldFont, "Title\r (cont'd)"), Width(NormalFont, "two\r")));
+    // The continued title stands on one line: the carriage return it keeps breaks nothing.
+    EXPECT_GT(Width(BoldFont, "Title (cont'd)"), Width(BoldFont, " (cont'd)"));
+    EXPECT_EQ(second.GetWidth(), std::max(Width(BoldFont, "Title (cont'd)"), Width(NormalFont, "two")));
 
     // Page 0 forgets the title of an earlier poem.
     Measure("one\r\n@P\r\ntwo\r\n", 0);
