@@ -4,10 +4,34 @@
 #include <wx/app.h>
 #include <wx/dialog.h>
 #include <wx/event.h>
+#include <wx/menu.h>
+#include <wx/statusbr.h>
+#include <wx/toolbar.h>
 #include <wx/eventfilter.h>
 #include <wx/window.h>
 
 namespace {
+
+// The frame's own bars paint as well; the main window's content is what the program draws.
+bool IsBar(const wxWindow* window)
+{
+    return wxDynamicCast(window, wxStatusBar) || wxDynamicCast(window, wxMenuBar) || wxDynamicCast(window, wxToolBar);
+}
+
+// The window that shows a top-level window's content: the frame itself when it holds no other window.
+bool ShowsContent(wxWindow* window)
+{
+    wxWindow* top = wxGetTopLevelParent(window);
+    if (!top || wxDynamicCast(top, wxDialog))
+        return false;
+    if (window != top)
+        return !IsBar(window);
+    for (const wxWindow* child : top->GetChildren()) {
+        if (!child->IsTopLevel() && !IsBar(child))
+            return false;
+    }
+    return true;
+}
 
 class FirstPaintFilter : public wxEventFilter {
 public:
@@ -16,7 +40,7 @@ public:
         if (m_seen || event.GetEventType() != wxEVT_PAINT)
             return Event_Skip;
         wxWindow* window = wxDynamicCast(event.GetEventObject(), wxWindow);
-        if (!window || wxDynamicCast(wxGetTopLevelParent(window), wxDialog))
+        if (!window || !ShowsContent(window))
             return Event_Skip;
 
         // Queued before the handler runs, so it comes before anything the handler queues itself
