@@ -14,6 +14,7 @@
 
 #include <wx/dcclient.h>
 #include <wx/dcscreen.h>
+#include <wx/evtloop.h>
 #include <wx/uiaction.h>
 #include <wx/utils.h>
 #include <wx/weakref.h>
@@ -37,6 +38,7 @@ wxImage WindowImage(wxWindow* window)
 }
 
 int PromptCount = 0;
+int PlayerCount = 0;
 wxString PromptAnswer;
 PatienceCanvas* RepaintDuringPrompt = nullptr;
 wxImage ShownDuringPrompt;
@@ -72,12 +74,17 @@ wxString AppName()
     return wxTheApp->GetAppName();
 }
 
-// Lets the X server deliver what the simulator sent and the program handle it.
+// Lets the X server deliver what the simulator sent and the program handle it: waits until the
+// event loop has stayed quiet for a while.
 void Settle()
 {
-    for (int i = 0; i < 6; ++i) {
-        wxMilliSleep(15);
+    int quietRounds = 0;
+    for (int round = 0; round < 300 && quietRounds < 5; ++round) {
+        wxMilliSleep(10);
+        wxEventLoopBase* loop = wxEventLoopBase::GetActive();
+        const bool busy = loop && loop->Pending();
         PumpEvents();
+        quietRounds = busy ? 0 : quietRounds + 1;
     }
 }
 
@@ -89,7 +96,8 @@ protected:
         m_previousBox = SetPatienceMessageBox(MessageRecorder::Show);
         m_previousPrompt = SetPlayerPrompt(AnswerPrompt);
         PromptCount = 0;
-        PromptAnswer = "Tester";
+        // Every test plays as a new player, so that no record of an earlier test counts in.
+        PromptAnswer = wxString::Format("Tester%d", ++PlayerCount);
         RepaintDuringPrompt = nullptr;
     }
     void TearDown() override
@@ -167,12 +175,11 @@ TEST_F(CanvasTest, FirstPaintAsksForThePlayerOnceAndLoadsTheirRecord)
 {
     {
         ScoreStore store(AppName());
-        store.WriteScore("Rowan", 2, 5, 300);
+        store.WriteScore(PromptAnswer, 2, 5, 300);
     }
-    PromptAnswer = "Rowan";
     Open();
     EXPECT_EQ(PromptCount, 1);
-    EXPECT_EQ(canvas->GetPlayer(), "Rowan");
+    EXPECT_EQ(canvas->GetPlayer(), PromptAnswer);
     EXPECT_EQ(game->GetGamesWon(), 2);
     EXPECT_EQ(game->GetGamesPlayed(), 5);
     EXPECT_EQ(game->GetTotalScore(), 300);
@@ -301,7 +308,6 @@ TEST_F(CanvasTest, HandCursorShowsOverAMovableCardOnlyWithTheOption)
 
 TEST_F(CanvasTest, WinningAsksOnceAndNoClosesWithoutTheAbandonQuestion)
 {
-    PromptAnswer = "Morwen";
     Open();
     {
         TableSetup setup(*game);
@@ -319,7 +325,7 @@ TEST_F(CanvasTest, WinningAsksOnceAndNoClosesWithoutTheAbandonQuestion)
 
     ScoreStore store(AppName());
     int wins, games, score;
-    store.ReadScore("Morwen", &wins, &games, &score);
+    store.ReadScore(PromptAnswer, &wins, &games, &score);
     EXPECT_EQ(wins, 1);
     EXPECT_EQ(games, 1);
     EXPECT_EQ(score, 1);
@@ -327,7 +333,6 @@ TEST_F(CanvasTest, WinningAsksOnceAndNoClosesWithoutTheAbandonQuestion)
 
 TEST_F(CanvasTest, WinningAndPlayingAgainDealsANewGame)
 {
-    PromptAnswer = "Ailsa";
     Open();
     {
         TableSetup setup(*game);
@@ -387,7 +392,6 @@ TEST_F(CanvasTest, AbandonIsAskedOnlyWhileAGameIsInPlay)
 
 TEST_F(CanvasTest, MenuCommandsDealUndoAndRedo)
 {
-    PromptAnswer = "Brannoch";
     Open();
     Click(canvas->ClientToScreen(wxPoint(STOCK_X + 20, STOCK_Y + 20)));
     canvas->Undo();
@@ -404,7 +408,7 @@ TEST_F(CanvasTest, MenuCommandsDealUndoAndRedo)
 
     canvas->SaveScore();
     int wins, games, score;
-    canvas->GetScoreStore()->ReadScore("Brannoch", &wins, &games, &score);
+    canvas->GetScoreStore()->ReadScore(PromptAnswer, &wins, &games, &score);
     EXPECT_EQ(games, 1);
 }
 
