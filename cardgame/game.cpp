@@ -190,6 +190,8 @@ void Game::ShowScore(wxDC& dc)
     dc.SetTextForeground(*TextColour());
     dc.SetBrush(*TableBrush());
     dc.SetPen(*wxThePenList->FindOrCreatePen(*TableColour(), 1, wxPENSTYLE_SOLID));
+    // Smoothed text drawn again over itself would grow darker at every move.
+    dc.SetBackgroundMode(wxSOLID);
 
     m_scoreCurrent = 0;
     for (Foundation* foundation : m_foundationStacks)

@@ -248,6 +248,17 @@ TEST_F(GameTest, AverageScoreRoundsHalvesUp)
         EXPECT_EQ(Game::AverageScore(c.total, c.games), c.average) << c.total << " over " << c.games;
 }
 
+// Every move draws the panel again over itself on a context fresh from the window.
+TEST_F(GameTest, ThePanelLooksTheSameHoweverOftenItIsDrawn)
+{
+    TableSurface once;
+    game.ShowScore(once.dc);
+    TableSurface often;
+    for (int i = 0; i < 20; ++i)
+        game.ShowScore(often.dc);
+    EXPECT_EQ(ImageDifference(often.Image(), once.Image()), "");
+}
+
 TEST_F(GameTest, AWonGameEntersTheTotalOnce)
 {
     game.SetPlayerStats(1, 3, 50);

@@ -21,10 +21,6 @@
 
 namespace {
 
-// Drawing on the window and drawing during a repaint smooth edges and text slightly differently; a
-// fault in the drag leaves card or table where the other shows the opposite, far beyond this.
-const int WINDOW_TOLERANCE = 64;
-
 // What the window shows, read back from the window.
 wxImage WindowImage(wxWindow* window)
 {
@@ -445,8 +441,9 @@ TEST_F(CanvasTest, ADragThroughTheWindowLeavesTheTableAsAFullRepaintShowsIt)
     ASSERT_EQ(Stack(C(6))->CardCount(), 3);
     const wxImage afterDrag = WindowImage(canvas);
 
+    // The window smooths text other than a bitmap does, so the full redraw to match is the window's own.
     ShowTable();
-    EXPECT_EQ(ImageDifference(afterDrag, WindowImage(canvas), WINDOW_TOLERANCE), "");
+    EXPECT_EQ(ImageDifference(afterDrag, WindowImage(canvas)), "");
 }
 
 } // namespace

@@ -12,7 +12,6 @@
 #include <wx/pen.h>
 
 #include <algorithm>
-#include <cstdlib>
 
 CardStack* StackAt(Game& game, int index)
 {
@@ -85,7 +84,7 @@ Card* TableSetup::Put(int stack, int suit, int rank)
     return card;
 }
 
-std::string ImageDifference(const wxImage& actual, const wxImage& expected, int tolerance)
+std::string ImageDifference(const wxImage& actual, const wxImage& expected)
 {
     if (actual.GetSize() != expected.GetSize())
         return "sizes differ";
@@ -94,7 +93,7 @@ std::string ImageDifference(const wxImage& actual, const wxImage& expected, int 
     const unsigned char* a = actual.GetData();
     const unsigned char* e = expected.GetData();
     for (int i = 0; i < size; ++i) {
-        if (std::abs(a[i] - e[i]) > tolerance) {
+        if (a[i] != e[i]) {
             const int pixel = i / 3;
             return "first difference at (" + std::to_string(pixel % width) + ", " + std::to_string(pixel / width) + ")";
         }

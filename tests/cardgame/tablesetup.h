@@ -56,6 +56,5 @@ private:
     std::vector<Card*> m_loose;
 };
 
-// Empty when no colour channel of any pixel differs by more than the tolerance; otherwise says
-// where the images first differ.
-std::string ImageDifference(const wxImage& actual, const wxImage& expected, int tolerance = 0);
+// Empty when the images are equal; otherwise says where they first differ.
+std::string ImageDifference(const wxImage& actual, const wxImage& expected);
