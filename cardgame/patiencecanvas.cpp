@@ -170,7 +170,7 @@ void PatienceCanvas::OnMouseEvent(wxMouseEvent& event)
             else
                 m_game->Undo(dc);
         }
-    } else if (event.Moving() && (event.LeftIsDown() || event.MiddleIsDown() || event.RightIsDown())) {
+    } else if (event.Dragging()) {
         m_game->DragCard(dc, x, y);
     }
 

@@ -7,6 +7,7 @@
 #include "patiencecanvas.h"
 #include "patienceframe.h"
 #include "scorestore.h"
+#include "tablecolours.h"
 #include "tablesetup.h"
 #include "wxtest.h"
 
@@ -433,6 +434,12 @@ TEST_F(CanvasTest, ADragThroughTheWindowLeavesTheTableAsAFullRepaintShowsIt)
         pointer += step;
         MoveTo(pointer);
     }
+    // The lifted card follows the pointer: it now stands over what was empty table.
+    const wxPoint onCard = canvas->ScreenToClient(pointer);
+    const wxImage duringDrag = WindowImage(canvas);
+    EXPECT_NE(wxColour(duringDrag.GetRed(onCard.x, onCard.y), duringDrag.GetGreen(onCard.x, onCard.y),
+                       duringDrag.GetBlue(onCard.x, onCard.y)),
+              *TableColour());
     int x, y;
     Stack(C(6))->TopCardPosition(&x, &y);
     MoveTo(canvas->ClientToScreen(wxPoint(x + 10, y + 22)));
