@@ -85,6 +85,24 @@ settle
 screenshot "$undone"
 expect_eq "$(differing "$shot" "$undone" $((TX + WASTE_X)) $((TY + WASTE_Y)) 50 70)" 0 "the waste pile after a right click"
 
+# A card lifted from column 0 follows the pointer over the empty table and goes back when dropped there.
+screenshot "$shot"
+xdotool mousemove $((TX + 137)) $((TY + 100)) mousedown 1
+settle 0.2
+for step in 1 2 3 4 5 6; do
+    xdotool mousemove $((TX + 137 + 25 * step)) $((TY + 100 + 30 * step))
+    settle 0.1
+done
+settle
+dragged="$E2E_DIR/dragged.png"
+screenshot "$dragged"
+white=$(count_colour "$dragged" $((TX + 260)) $((TY + 260)) 50 70 255,255,255)
+[ "$white" -gt 500 ] || fail "the lifted card follows the pointer (white pixels: $white)"
+xdotool mouseup 1
+settle
+screenshot "$dragged"
+expect_eq "$(differing "$shot" "$dragged" "$TX" "$TY" 668 440)" 0 "the table after dropping the card where nothing takes it"
+
 # Exit during a game in play asks first; No keeps the game, Yes ends the program.
 menu "$frame" g x
 press_box_button Warning 1 17
