@@ -113,3 +113,21 @@ count_colour() {
 expect_eq() {
     [ "$1" = "$2" ] || fail "$3: expected '$2', got '$1'"
 }
+
+# differing FILE1 FILE2 X Y W H: how many pixels of the rectangle differ between two screenshots.
+differing() {
+    convert "$1" -crop "$5x$6+$3+$4" +repage "$E2E_DIR/crop1.png"
+    convert "$2" -crop "$5x$6+$3+$4" +repage "$E2E_DIR/crop2.png"
+    compare -metric AE "$E2E_DIR/crop1.png" "$E2E_DIR/crop2.png" null: 2>&1 || true
+}
+
+# menu WINDOW KEY KEY: opens a menu of the window's menu bar by its mnemonic and picks an item.
+menu() {
+    xdotool mousemove --window "$1" 5 5
+    xdotool windowfocus "$1"
+    settle 0.2
+    xdotool key "alt+$2"
+    settle
+    xdotool key "$3"
+    settle 1
+}
