@@ -83,6 +83,8 @@ protected:
     int Soak(unsigned seed, int gestures)
     {
         RandomInput input(seed);
+        // Presses with the left button open cells; mostly those, so that games get finished.
+        input.SetButtonWeights(8, 2, 1);
         Input = &input;
         std::srand(seed);
         Command(ID_MINE_RESTART);
@@ -97,8 +99,9 @@ protected:
         };
         // Exit is left out, since the soak needs the window; Easy comes up most, since its games are
         // the ones random play finishes.
-        const std::vector<int> commands = {ID_MINE_RESTART, ID_MINE_EASY,      ID_MINE_EASY,
-                                           ID_MINE_MEDIUM,  ID_MINE_DIFFICULT, ID_MINE_ABOUT};
+        const std::vector<int> commands = {ID_MINE_RESTART, ID_MINE_EASY,   ID_MINE_EASY,      ID_MINE_EASY,
+                                           ID_MINE_EASY,    ID_MINE_EASY,   ID_MINE_MEDIUM,    ID_MINE_DIFFICULT,
+                                           ID_MINE_ABOUT,   ID_MINE_ABOUT,  ID_MINE_ABOUT,     ID_MINE_ABOUT};
         const std::vector<int> keys = {' ', 'r', 'x', WXK_RETURN, WXK_LEFT, WXK_DOWN, WXK_F1, WXK_DELETE};
         for (int gesture = 0; gesture < gestures && fault.empty(); ++gesture) {
             const int kind = input.Below(100);
@@ -106,9 +109,9 @@ protected:
             if (Field().m_hiddenSafeCount == 0 && input.Chance(30)) {
                 Command(ID_MINE_RESTART);
                 check();
-            } else if (kind < 85) {
+            } else if (kind < 88) {
                 input.MouseGesture(Canvas(), check, [&] { return Aim(input); });
-            } else if (kind < 96) {
+            } else if (kind < 97) {
                 input.Key(Canvas(), input.Pick(keys), check);
             } else {
                 Command(input.Pick(commands));
@@ -157,7 +160,7 @@ protected:
 
 TEST_F(MineSoakTest, RandomPlayKeepsTheTotalsEqualToTheCells)
 {
-    const int events = Soak(20240611, 800);
+    const int events = Soak(20240602, 1000);
     EXPECT_GT(events, 3000);
     // The soak reached the ends of games, not only their beginnings.
     int wins = 0;

@@ -75,24 +75,27 @@ void RandomInput::MouseGesture(wxWindow* window, const std::function<void()>& af
                                const std::function<wxPoint()>& aim)
 {
     const wxSize size = window->GetClientSize();
-    auto inside = [&] { return wxPoint(Below(std::max(size.x, 1)), Below(std::max(size.y, 1))); };
+    auto inside = [&] {
+        return aim ? aim() : wxPoint(Below(std::max(size.x, 1)), Below(std::max(size.y, 1)));
+    };
     // The pointer may leave the window while a button holds it.
     const int beyond = 40;
     auto anywhere = [&] {
         return wxPoint(Below(size.x + 2 * beyond) - beyond, Below(size.y + 2 * beyond) - beyond);
     };
 
-    const int buttonDraw = Below(10);
-    const wxMouseButton button = buttonDraw < 6 ? wxMOUSE_BTN_LEFT
-                                 : buttonDraw < 9 ? wxMOUSE_BTN_RIGHT
-                                                  : wxMOUSE_BTN_MIDDLE;
+    const int buttonDraw =
+        std::discrete_distribution<int>(m_buttonWeights.begin(), m_buttonWeights.end())(m_engine);
+    const wxMouseButton button = buttonDraw == 0   ? wxMOUSE_BTN_LEFT
+                                 : buttonDraw == 1 ? wxMOUSE_BTN_RIGHT
+                                                   : wxMOUSE_BTN_MIDDLE;
     const int modifierDraw = Below(10);
     Modifiers modifiers;
     modifiers.shift = modifierDraw == 5 || modifierDraw == 6 || modifierDraw == 9;
     modifiers.control = modifierDraw == 7 || modifierDraw == 8 || modifierDraw == 9;
     GestureSender sender(window, button, modifiers, afterEach);
 
-    const wxPoint start = aim ? aim() : inside();
+    const wxPoint start = inside();
     const int kind = Below(10);
     if (kind == 0) {
         sender.Send(wxEVT_MOTION, start, false);

@@ -26,11 +26,18 @@ public:
         return items[Below(static_cast<int>(items.size()))];
     }
 
+    // How often gestures use each button, as relative weights; 6, 3 and 1 unless set.
+    void SetButtonWeights(int left, int right, int middle)
+    {
+        m_buttonWeights = {left, right, middle};
+    }
+
     // One click, double click, drag or move of the left, right or middle button, at times with
     // Shift, Control or both held. Presses land inside the window; a drag may end outside it, as the
     // pointer does while a button holds it. Calls afterEach after every event, and stops early
     // once the window is gone.
-    // When aim is given, the gesture starts where it says.
+    // When aim is given, it chooses the points inside the window: where the gesture starts, and
+    // where a drag goes while it stays inside.
     void MouseGesture(wxWindow* window, const std::function<void()>& afterEach,
                       const std::function<wxPoint()>& aim = nullptr);
 
@@ -43,4 +50,5 @@ public:
 
 private:
     std::mt19937 m_engine;
+    std::vector<int> m_buttonWeights = {6, 3, 1};
 };
