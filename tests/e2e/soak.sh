@@ -54,7 +54,17 @@ answer_dialogs() {
         xdotool mousemove --window "$id" 5 5 windowfocus "$id" 2>/dev/null || continue
         settle 0.1
         case "$name" in
-        "Player Selection") xdotool type "Soak Tester" ;;
+        "Player Selection")
+            # The name goes into the field above the buttons, then OK, the left one, takes it.
+            window_geometry "$id"
+            xdotool mousemove --window "$id" $((WW / 2)) $((WH - 68)) click 1
+            settle 0.2
+            xdotool type "Soak Tester"
+            xdotool mousemove --window "$id" 50 $((WH - 25)) click 1
+            settle 0.3
+            answered=0
+            continue
+            ;;
         Search)
             pick the moon zzzz ""
             xdotool type "$PICKED"
@@ -117,13 +127,13 @@ drag_point() {
 }
 
 # Adds one random gesture or key to BATCH, the commands of one xdotool run. KEYS holds the keys the
-# program may get (an entry may hold a few keys typed in turn, such as a menu and its item). Where
-# RIGHT_BUTTON_MENU is set the right button opens a popup menu: it only clicks, and ends the run
-# (END_BATCH) so that the menu is answered before anything else can choose from it. Presses and
-# releases go one by one: xdotool's click waits 100 ms after each.
+# program may get (an entry may hold a few keys typed in turn, such as a menu and its item), BUTTONS
+# the buttons to pick from. Where RIGHT_BUTTON_MENU is set the right button opens a popup menu: it
+# only clicks, one of the menu's first eight entries is chosen with the keys, and the run ends
+# (END_BATCH). Presses and releases go one by one: xdotool's click waits 100 ms after each.
 random_event() {
     local kind=$((RANDOM % 100)) button modifier steps
-    pick 1 1 1 1 1 1 3 3 3 2
+    pick "${BUTTONS[@]}"
     button=$PICKED
     pick "" "" "" "" shift ctrl
     modifier=$PICKED
@@ -162,7 +172,20 @@ random_event() {
         [ ${#keys[@]} -gt 1 ] && delay=(--delay 150)
         BATCH+=(mousemove "$PX" "$PY" windowfocus "$MAIN" key "${delay[@]}" "${keys[@]}")
     fi
+    [ -n "${END_BATCH:-}" ] && choose_from_popup "$PX"
     BATCH+=(sleep 0.02)
+}
+
+# Adds to BATCH the choice of one of the first eight entries of the popup menu opened at X: the
+# pointer first leaves the menu, which opens to one side of X, so that no entry is chosen already.
+# A menu that opens later is answered by answer_dialogs.
+choose_from_popup() {
+    local away=$(($1 > 640 ? $1 - 200 : $1 + 200)) downs=()
+    pick 1 2 3 4 5 6 7 8
+    while [ ${#downs[@]} -lt "$PICKED" ]; do
+        downs+=(Down)
+    done
+    BATCH+=(sleep 0.3 mousemove "$away" "$PY" sleep 0.05 key "${downs[@]}" Return)
 }
 
 # soak NAME: EVENTS random events on the program in runs of a few, answering what pops up between.
@@ -180,10 +203,11 @@ soak() {
             [ -n "$END_BATCH" ] && break
         done
         xdotool "${BATCH[@]}"
-        [ -n "$END_BATCH" ] && settle 0.15
     done
     settle 0.5
-    answer_dialogs || true
+    while answer_dialogs; do
+        settle 0.5
+    done
 }
 
 # still_answering NAME TITLE KEYS...: the program is alive, its main window mapped with its title,
@@ -214,20 +238,41 @@ still_answering() {
     ! grep -E "runtime error|AddressSanitizer" "$E2E_DIR/program.log" || fail "$name reported a fault"
 }
 
-# ends_normally NAME KEYS...: the keys end the program.
+# ends_normally NAME KEYS...: the keys end the program, the abandon question answered with its
+# default, Yes.
 ends_normally() {
-    local name=$1
+    local name=$1 deadline=$((SECONDS + 15))
     shift
     xdotool mousemove $((AX + 20)) $((AY + 20)) windowfocus "$MAIN"
     settle 0.3
     xdotool key --delay 150 "$@"
-    settle 0.5
-    answer_dialogs || true
-    wait_for_exit 10 || fail "$name did not end when asked"
-    echo "$name: alive and answering after $EVENTS random events"
+    while program_running; do
+        [ $SECONDS -ge $deadline ] && fail "$name did not end when asked"
+        settle 0.3
+        answer_dialogs || true
+    done
+    wait_for_exit 1 || fail "$name did not end when asked"
+    echo "$name: alive and answering after $EVENTS random events ($SECONDS s)"
 }
 
 start_display
+
+# The card game: presses on the table, the Edit, Options and Help menus among the keys (not the
+# Game menu, whose Exit a press might pick while it is open).
+start_soak "$brisknell"
+shot="$E2E_DIR/brisknell.png"
+screenshot "$shot"
+table=$(convert "$shot" -fill white +opaque "rgb(0,128,0)" -trim -format '%w %h %X %Y' info:)
+read -r TW TH TX TY <<<"$table"
+window_geometry "$MAIN"
+TOP=$((${TY#+} - WY))
+BOTTOM=$((WY + WH - ${TY#+} - TH))
+RIGHT_BUTTON_MENU=""
+BUTTONS=(1 1 1 1 1 1 3 3 3 2)
+KEYS=(space Return n u x Left Tab Delete "alt+e u" "alt+e u" "alt+e r" "alt+o r" "alt+o h" "alt+h a")
+soak brisknell
+still_answering brisknell "About Quarrendale" alt+h a
+ends_normally brisknell alt+g x
 
 # The mine game: presses on the board, the Game menu's commands among the keys.
 start_soak "$bombs"
@@ -239,6 +284,7 @@ window_geometry "$MAIN"
 TOP=$((${BY#+} - WY))
 BOTTOM=$((WY + WH - ${BY#+} - BH))
 RIGHT_BUTTON_MENU=""
+BUTTONS=(1 1 1 1 1 1 3 3 3 2)
 KEYS=(space Return a r x Left Down Tab Delete BackSpace "alt+g r" "alt+g e" "alt+g m" "alt+g d")
 soak bombs
 still_answering bombs "About Caskarro" alt+f a
@@ -251,6 +297,7 @@ start_soak "$pennavel"
 TOP=0
 BOTTOM=0
 RIGHT_BUTTON_MENU=1
+BUTTONS=(1 1 1 1 1 1 1 3 3 2)
 KEYS=(space space space n N s S x q Return Left Right Up Down Tab BackSpace plus minus 1)
 soak pennavel
 still_answering pennavel Search s
