@@ -108,8 +108,13 @@ void RandomInput::MouseGesture(wxWindow* window, const std::function<void()>& af
         return;
     }
     if (kind < 7) {
-        // The library reports a double click as press, release, double click, release.
-        if (sender.Send(sender.Up(), start, false) && sender.Send(sender.Dclick(), start, true))
+        // The library reports a double click as press, release, double click, release; some
+        // toolkits send the second press as well, just before the double click.
+        if (!sender.Send(sender.Up(), start, false))
+            return;
+        if (Chance(50) && !sender.Send(sender.Down(), start, true))
+            return;
+        if (sender.Send(sender.Dclick(), start, true))
             sender.Send(sender.Up(), start, false);
         return;
     }
