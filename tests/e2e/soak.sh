@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # Each program under a few hundred random clicks, drags and keys through the X server; afterwards it
-# must still be alive, answer a command and end normally.
+# must still be alive, answer a command and end normally. SOAK_EVENTS and SOAK_SEED change the
+# number of events per program and the seed.
 source "$(dirname "$0")/lib.sh"
 brisknell=$1
 bombs=$2
 pennavel=$3
 EVENTS=${SOAK_EVENTS:-120}
-RANDOM=20240613
+RANDOM=${SOAK_SEED:-20240613}
 
 # Sets PICKED to one of the arguments.
 pick() {
