@@ -1,5 +1,13 @@
-// Entry point; the application arrives with the program's first window.
-int main()
+// Entry point of pennavel.
+#include "poemapp.h"
+
+#include <wx/init.h>
+
+static struct RegisterAppFactory {
+    RegisterAppFactory() { wxApp::SetInitializerFunction(CreatePoemApp); }
+} TheFactory;
+
+int main(int argc, char** argv)
 {
-    return 0;
+    return wxEntry(argc, argv);
 }

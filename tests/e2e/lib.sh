@@ -11,7 +11,7 @@ XVFB_PID=""
 cleanup() {
     [ -n "$PROGRAM_PID" ] && kill "$PROGRAM_PID" 2>/dev/null || true
     [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null || true
-    rm -rf "$E2E_DIR"
+    [ -n "${E2E_KEEP:-}" ] || rm -rf "$E2E_DIR"
 }
 trap cleanup EXIT
 
@@ -32,7 +32,10 @@ start_display() {
 
 # start_program BINARY [ARGS...]: runs it in the work directory with the private HOME.
 start_program() {
-    (cd "$E2E_DIR/work" && exec "$@") >"$E2E_DIR/program.log" 2>&1 &
+    local binary
+    binary=$(realpath "$1")
+    shift
+    (cd "$E2E_DIR/work" && exec "$binary" "$@") >"$E2E_DIR/program.log" 2>&1 &
     PROGRAM_PID=$!
 }
 
@@ -102,11 +105,29 @@ pixel() {
 
 # count_colour FILE X Y W H R,G,B: how many pixels of that exact colour lie in the rectangle.
 count_colour() {
-    local rgb="rgb($7)"
+    local rgb="rgb($6)"
     convert "$1" -crop "$4x$5+$2+$3" +repage -fill black +opaque "$rgb" -fill white -opaque "$rgb" \
         -format '%[fx:int(mean*w*h+0.5)]' info:
 }
 
 expect_eq() {
     [ "$1" = "$2" ] || fail "$3: expected '$2', got '$1'"
+}
+
+# differing FILE1 FILE2 X Y W H: how many pixels of the rectangle differ between two screenshots.
+differing() {
+    convert "$1" -crop "$5x$6+$3+$4" +repage "$E2E_DIR/crop1.png"
+    convert "$2" -crop "$5x$6+$3+$4" +repage "$E2E_DIR/crop2.png"
+    compare -metric AE "$E2E_DIR/crop1.png" "$E2E_DIR/crop2.png" null: 2>&1 || true
+}
+
+# menu WINDOW KEY KEY: opens a menu of the window's menu bar by its mnemonic and picks an item.
+menu() {
+    xdotool mousemove --window "$1" 5 5
+    xdotool windowfocus "$1"
+    settle 0.2
+    xdotool key "alt+$2"
+    settle
+    xdotool key "$3"
+    settle 1
 }

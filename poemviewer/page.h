@@ -1,0 +1,60 @@
+// Page layout of the loaded poem: fonts, pens, corner icons, the page image and paging.
+#pragma once
+
+#include <string>
+
+class PoemFrame;
+class wxBitmap;
+class wxDC;
+class wxFont;
+class wxIcon;
+class wxPen;
+
+constexpr int PAGE_STARTS_SIZE = 30;
+constexpr int LINE_BUFFER_SIZE = 152;
+constexpr int TITLE_BUFFER_SIZE = 152;
+// The page adds this much to the text block in each direction, half on either side.
+constexpr int PAGE_BORDER = 60;
+constexpr int CORNER_SIZE = 32;
+constexpr int BAND_WIDTH = 10;
+constexpr int BEVEL_INSET = 16;
+
+constexpr const char* CONTINUED_SUFFIX = " (cont'd)";
+constexpr const char* CONTINUED_LINE = "(cont'd)";
+
+extern int PageStarts[PAGE_STARTS_SIZE];
+extern int PageNumber;
+extern bool HasNextPage;
+
+extern wxFont* NormalFont;
+extern wxFont* BoldFont;
+extern wxFont* ItalicFont;
+
+extern wxPen* LightGreyPen;
+extern wxPen* GreyPen;
+extern wxPen* WhitePen;
+
+extern wxIcon* TopLeftIcon;
+extern wxIcon* TopRightIcon;
+extern wxIcon* BottomLeftIcon;
+extern wxIcon* BottomRightIcon;
+
+extern wxBitmap* PageBitmap;
+extern int PageWidth;
+extern int PageHeight;
+extern int LineHeight;
+// The line being handled (at most LINE_BUFFER_SIZE - 1 bytes) and the remembered title with
+// its " (cont'd)" (at most TITLE_BUFFER_SIZE - 1 bytes).
+extern std::string LineBuffer;
+extern std::string TitleBuffer;
+
+void CreatePens();
+void CreateFonts();
+void CreateCornerIcons();
+
+void ScanPage(wxDC& dc, bool draw, int& width, int& height);
+void LayoutPage(PoemFrame* frame);
+void NextPage(PoemFrame* frame);
+void PreviousPage(PoemFrame* frame);
+void LoadRandomPoem();
+void UpdateMax(int& value, int candidate);

@@ -1,0 +1,126 @@
+// The main frame of Lorvanic: its popup menu, its commands and closing without a question.
+#include "poemframe.h"
+
+#include "messagebox.h"
+#include "page.h"
+#include "poemapp.h"
+#include "poemcanvas.h"
+#include "search.h"
+
+#include <wx/menu.h>
+
+wxBEGIN_EVENT_TABLE(PoemFrame, wxFrame)
+    EVT_CLOSE(PoemFrame::OnCloseWindow)
+    EVT_CHAR(PoemFrame::OnChar)
+    EVT_MENU(wxID_ANY, PoemFrame::OnPopupCommand)
+wxEND_EVENT_TABLE()
+
+namespace {
+
+void BiggerText()
+{
+    ++PointSize;
+    CreateFonts();
+    LayoutPage(TheFrame);
+}
+
+void SmallerText()
+{
+    if (PointSize <= SMALLEST_POINT_SIZE)
+        return;
+    --PointSize;
+    CreateFonts();
+    LayoutPage(TheFrame);
+}
+
+} // namespace
+
+PoemFrame::PoemFrame(wxWindow* parent, wxWindowID id, const wxString& title, const wxPoint& position,
+                     const wxSize& size, long style)
+{
+    wxFrame::Create(parent, id, title, position, size, style, wxFrameNameStr);
+}
+
+PoemFrame::~PoemFrame()
+{
+    delete ThePopupMenu;
+    ThePopupMenu = nullptr;
+}
+
+void PoemFrame::OnCloseWindow(wxCloseEvent&)
+{
+    Destroy();
+}
+
+void PoemFrame::OnChar(wxKeyEvent& event)
+{
+    m_canvas->OnChar(event);
+}
+
+void PoemFrame::OnPopupCommand(wxCommandEvent& event)
+{
+    switch (event.GetId()) {
+    case ID_POEM_NEXT:
+        NextPage(TheFrame);
+        break;
+    case ID_POEM_PREVIOUS:
+        PreviousPage(TheFrame);
+        break;
+    case ID_POEM_SEARCH:
+        Search(TheFrame, true);
+        break;
+    case ID_POEM_NEXT_MATCH:
+        Search(TheFrame, false);
+        break;
+    case ID_POEM_ABOUT:
+        PoemMessageBox(ABOUT_TEXT, ABOUT_CAPTION, wxOK, TheFrame);
+        break;
+    case ID_POEM_EXIT:
+        TheFrame->Close(true);
+        break;
+    case ID_POEM_BIGGER:
+        BiggerText();
+        break;
+    case ID_POEM_SMALLER:
+        SmallerText();
+        break;
+    case ID_POEM_MINIMIZE:
+        TheFrame->Iconize(true);
+        break;
+    default:
+        break;
+    }
+}
+
+wxMenu* CreatePopupMenu()
+{
+    struct Entry {
+        int id;
+        const char* label;
+    };
+    // An identifier of 0 stands for a separator.
+    static const Entry entries[] = {
+        {ID_POEM_NEXT, "Next poem/page"},
+        {ID_POEM_PREVIOUS, "Previous page"},
+        {0, nullptr},
+        {ID_POEM_SEARCH, "Search"},
+        {ID_POEM_NEXT_MATCH, "Next match"},
+        {ID_POEM_COPY, "Copy to clipboard"},
+        {ID_POEM_MINIMIZE, "Minimize"},
+        {0, nullptr},
+        {ID_POEM_BIGGER, "Bigger text"},
+        {ID_POEM_SMALLER, "Smaller text"},
+        {0, nullptr},
+        {ID_POEM_ABOUT, "About Lorvanic"},
+        {0, nullptr},
+        {ID_POEM_EXIT, "Exit"},
+    };
+    wxMenu* menu = new wxMenu;
+    for (const Entry& entry : entries) {
+        if (entry.id == 0)
+            menu->AppendSeparator();
+        else
+            menu->Append(entry.id, entry.label, wxEmptyString, wxITEM_NORMAL);
+    }
+    return menu;
+}

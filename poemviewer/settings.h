@@ -1,0 +1,16 @@
+// The viewer's three integer settings, read once at start-up and never written.
+#pragma once
+
+#include <wx/string.h>
+
+constexpr const char* SETTINGS_SECTION = "Lorvanic";
+constexpr const char* FONT_SIZE_KEY = "FontSize";
+constexpr const char* X_KEY = "X";
+constexpr const char* Y_KEY = "Y";
+
+// The INI file the library's file configuration uses for this application by default.
+wxString SettingsFileName();
+
+// Reads "FontSize", "X" and "Y" into PointSize, FrameX and FrameY; a missing file, section or key,
+// or a value that is not an integer, leaves its variable as it is.
+void ReadPreferences();

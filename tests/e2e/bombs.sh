@@ -1,0 +1,61 @@
+#!/usr/bin/env bash
+# Caskarro as a user sees it: a 10 x 10 board, opening and marking cells, a bigger level.
+source "$(dirname "$0")/lib.sh"
+bombs=$1
+
+GREY="192,192,192"
+
+# Sets BX, BY (board origin on the screen), BW, BH (board size) from the grey hidden cells.
+find_board() {
+    local box
+    box=$(convert "$1" -fill white +opaque "rgb($GREY)" -trim -format '%w %h %X %Y' info:)
+    read -r BW BH BX BY <<<"$box"
+    BX=$((${BX#+} - 1)); BY=$((${BY#+} - 1)); BW=$((BW + 1)); BH=$((BH + 1))
+}
+
+start_display
+start_program "$bombs"
+window=$(wait_window Caskarro)
+settle 1
+window_geometry "$window"
+corner="$WX,$WY"
+
+shot="$E2E_DIR/start.png"
+screenshot "$shot"
+find_board "$shot"
+cell=$((BW / 10))
+expect_eq "$((BW % 10)),$BH" "0,$BW" "a square board of 10 x 10 whole cells"
+expect_eq "$(pixel "$shot" $((BX + 3 * cell)) $((BY + cell / 2)))" "0,0,0" "grid line between cells"
+
+# A right click marks a hidden cell with a red M.
+xdotool mousemove $((BX + 2 * cell + cell / 2)) $((BY + 3 * cell + cell / 2)) click 3
+settle
+screenshot "$shot"
+red=$(count_colour "$shot" $((BX + 2 * cell + 1)) $((BY + 3 * cell + 1)) $((cell - 1)) $((cell - 1)) 255,0,0)
+[ "$red" -gt 5 ] || fail "a right click shows a red M on the cell (red pixels: $red)"
+
+# A left click opens a hidden cell: it is no longer a plain grey box.
+xdotool mousemove $((BX + 7 * cell + cell / 2)) $((BY + 6 * cell + cell / 2)) click 1
+settle 1
+# Losing or winning rings the bell and may show a message; the board must stay up either way.
+xdotool key Return 2>/dev/null || true
+settle
+screenshot "$shot"
+grey=$(count_colour "$shot" $((BX + 7 * cell + 1)) $((BY + 6 * cell + 1)) $((cell - 1)) $((cell - 1)) "$GREY")
+[ "$grey" -lt $(((cell - 1) * (cell - 1))) ] || fail "a left click opens the cell"
+
+# Difficult, then Restart: 25 x 20 cells, the window's corner where it was.
+xdotool mousemove --window "$window" 10 10
+xdotool windowfocus "$window"
+xdotool key alt+g; settle; xdotool key d; settle
+xdotool key alt+g; settle; xdotool key r; settle 1
+screenshot "$shot"
+find_board "$shot"
+expect_eq "$BW x $BH" "$((25 * cell)) x $((20 * cell))" "a Difficult board"
+window_geometry "$window"
+expect_eq "$WX,$WY" "$corner" "the window's corner"
+
+# Exit from the menu ends the program without a question.
+xdotool key alt+f; settle; xdotool key x
+wait_for_exit 10 || fail "Exit ends the program"
+echo "bombs: all checks passed"

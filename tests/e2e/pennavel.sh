@@ -1,0 +1,96 @@
+#!/usr/bin/env bash
+# Lorvanic as a user sees it: the first run builds the index, a decorated page, paging, search, Escape.
+source "$(dirname "$0")/lib.sh"
+pennavel=$1
+collection="$(dirname "$0")/../../poems/pennavel.dat"
+cp "$collection" "$E2E_DIR/work/pennavel.dat"
+
+# answer_box TITLE: presses Return in the message box with that title.
+answer_box() {
+    local box
+    box=$(wait_window "$1")
+    xdotool mousemove --window "$box" 5 5
+    xdotool windowfocus "$box"
+    settle
+    xdotool key Return
+    settle
+}
+
+# Page size: the window is exactly the page, as there is no window manager to frame it.
+page_size() {
+    window_geometry "$window"
+    echo "$WW $WH"
+}
+
+start_display
+start_program "$pennavel"
+answer_box Lorvanic # the index is missing and will be compiled
+answer_box Lorvanic # the index was compiled
+window=$(wait_window Lorvanic)
+settle 1
+
+# The index: the count, an empty line, then each poem's offset (after each '#' and the byte after it).
+expected=$(python3 - "$E2E_DIR/work/pennavel.dat" <<'PY'
+import sys
+data = open(sys.argv[1], 'rb').read()
+offsets = [0]
+i = 0
+while i < len(data):
+    if data[i] == ord('#'):
+        i += 1
+        offsets.append(min(i + 1, len(data)))
+    i += 1
+print(len(offsets)); print()
+print("\n".join(str(o) for o in offsets))
+PY
+)
+expect_eq "$(cat "$E2E_DIR/work/pennavel.idx")" "$expected" "the index file"
+
+# The decorated page: grey band, black outline, light grey page inside.
+shot="$E2E_DIR/page.png"
+screenshot "$shot"
+read -r width height < <(page_size)
+expect_eq "$(pixel "$shot" $((width / 2)) 4)" "128,128,128" "the grey band along the top"
+expect_eq "$(pixel "$shot" $((width / 2)) 10)" "0,0,0" "the black outline"
+expect_eq "$(pixel "$shot" 12 $((height / 2)))" "192,192,192" "the page inside the outline"
+
+xdotool mousemove --window "$window" 20 20
+xdotool windowfocus "$window"
+settle
+
+# search WORD: "s", the word and Enter; prints the page size afterwards.
+search() {
+    xdotool key s
+    local prompt
+    prompt=$(wait_window Search)
+    xdotool mousemove --window "$prompt" 5 5
+    xdotool windowfocus "$prompt"
+    settle
+    xdotool type "$1"
+    xdotool key Return
+    wait_no_window Search
+    xdotool mousemove --window "$window" 20 20
+    xdotool windowfocus "$window"
+    settle 1
+    page_size
+}
+
+# Two poems found by search: 12 and 7 lines high, each page 60 pixels more than its lines.
+read -r _ kettle < <(search kettle)
+read -r _ rain < <(search rinses)
+[ "$kettle" -ne "$rain" ] || fail "the two searches show different poems"
+expect_eq "$(((kettle - 60) * 7))" "$(((rain - 60) * 12))" "page heights of the 12-line and the 7-line poem"
+
+# Space turns to another page: the screen changes.
+screenshot "$E2E_DIR/before.png"
+for _ in 1 2 3 4 5 6; do
+    xdotool key space
+    settle
+    screenshot "$E2E_DIR/after.png"
+    cmp -s "$E2E_DIR/before.png" "$E2E_DIR/after.png" || break
+done
+cmp -s "$E2E_DIR/before.png" "$E2E_DIR/after.png" && fail "space changes the page"
+
+xdotool key Escape
+wait_for_exit 10 || fail "Escape ends the program"
+echo "pennavel: all checks passed"

@@ -1,0 +1,106 @@
+// Moving through a poem's pages, to a new poem after the last, and keeping the page on a new size.
+#include "collection.h"
+#include "page.h"
+#include "poemapp.h"
+#include "poemframe.h"
+#include "random.h"
+#include "viewerfixture.h"
+
+#include <wx/bitmap.h>
+
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+using PagingTest = ViewerTest;
+
+const char* const THREE_PAGES = "@T Long\none\n@P\ntwo\n@P\nthree\n";
+
+TEST_F(PagingTest, NextAndPreviousPageWalkThroughThePoem)
+{
+    Start(THREE_PAGES);
+    const char* const pages[] = {"@T Long", "two", "three"};
+    for (int page = 0; page < 3; ++page) {
+        EXPECT_EQ(PageNumber, page);
+        EXPECT_EQ(std::strncmp(PoemText + PageStarts[page], pages[page], std::strlen(pages[page])), 0);
+        EXPECT_EQ(HasNextPage, page < 2);
+        if (page < 2)
+            Command(ID_POEM_NEXT);
+    }
+    Command(ID_POEM_PREVIOUS);
+    EXPECT_EQ(PageNumber, 1);
+    EXPECT_EQ(TitleBuffer, "Long\r (cont'd)");
+    Command(ID_POEM_PREVIOUS);
+    EXPECT_EQ(PageNumber, 0);
+}
+
+TEST_F(PagingTest, PreviousPageOnTheFirstPageDoesNothing)
+{
+    Start(THREE_PAGES);
+    const wxBitmap* page = PageBitmap;
+    Command(ID_POEM_PREVIOUS);
+    EXPECT_EQ(PageNumber, 0);
+    EXPECT_EQ(PageBitmap, page);
+}
+
+TEST_F(PagingTest, AfterTheLastPageComesARandomPoem)
+{
+    Start("first\n#\nsecond\n#\nthird\n");
+    HasNextPage = false;
+    std::srand(7);
+    const int pick = PoemRandom() % 3;
+    std::srand(7);
+    Command(ID_POEM_NEXT);
+    EXPECT_EQ(CurrentPoem, pick);
+    EXPECT_EQ(PageNumber, 0);
+    const char* const texts[] = {"first\r\n", "second\r\n", "third\r\n"};
+    EXPECT_STREQ(PoemText, texts[pick]);
+}
+
+TEST_F(PagingTest, WithoutAUsableIndexTheSamePageIsLaidOutAgain)
+{
+    Start(THREE_PAGES);
+    IndexUsable = false;
+    Command(ID_POEM_NEXT);
+    Command(ID_POEM_NEXT);
+    const wxBitmap* page = PageBitmap;
+    Command(ID_POEM_NEXT);
+    EXPECT_EQ(PageNumber, 0);
+    EXPECT_EQ(std::strncmp(PoemText, "@T Long", 7), 0);
+    EXPECT_NE(PageBitmap, page);
+}
+
+TEST_F(PagingTest, TextSizeCommandsKeepThePage)
+{
+    Start(THREE_PAGES);
+    Command(ID_POEM_NEXT);
+    const wxSize size = TheFrame->GetClientSize();
+    Command(ID_POEM_BIGGER);
+    EXPECT_EQ(PageNumber, 1);
+    EXPECT_GT(TheFrame->GetClientSize().GetWidth(), size.GetWidth());
+    Command(ID_POEM_SMALLER);
+    Command(ID_POEM_SMALLER);
+    EXPECT_EQ(PageNumber, 1);
+    EXPECT_LT(TheFrame->GetClientSize().GetWidth(), size.GetWidth());
+}
+
+TEST_F(PagingTest, TheThirtiethPageLeadsToANewPoem)
+{
+    std::string poem;
+    for (int page = 0; page < 35; ++page)
+        poem += "page " + std::to_string(page) + "\n@P\n";
+    Start(poem + "#\nanother\n");
+    CurrentPoem = 0;
+    LoadPoem(DataStem, -1);
+    LayoutPage(TheFrame);
+    for (int page = 1; page < PAGE_STARTS_SIZE; ++page) {
+        Command(ID_POEM_NEXT);
+        ASSERT_EQ(PageNumber, page);
+    }
+    EXPECT_FALSE(HasNextPage);
+    Command(ID_POEM_NEXT);
+    EXPECT_EQ(PageNumber, 0);
+}
+
+} // namespace

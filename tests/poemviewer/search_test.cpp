@@ -1,0 +1,217 @@
+// Searching the collection: folding, partial matches, skipping the last poem, and the prompt.
+#include "collection.h"
+#include "messagerecorder.h"
+#include "page.h"
+#include "poemapp.h"
+#include "poemframe.h"
+#include "search.h"
+#include "viewerfixture.h"
+
+#include <wx/defs.h>
+
+#include <cstring>
+
+namespace {
+
+// Each poem starts on its own line; the offsets are found by their first words.
+const std::string COLLECTION = "@T One\nA Rose by the gate,\nand a rose again.\n#\n"
+                               "@T Two\nnothing to find; aaab\n#\n"
+                               "@T Three\nSHOUTING ROSE\nthe end of a word\nword begins\n#\n"
+                               "@T Four\nthe last rose\n";
+
+long StartOf(const char* title)
+{
+    return long(COLLECTION.find(std::string("@T ") + title));
+}
+
+class SearchTest : public ViewerTest {
+protected:
+    void SetUp() override
+    {
+        ViewerTest::SetUp();
+        Start(COLLECTION);
+        MessageRecorder::Reset();
+        CurrentPoem = 1;
+    }
+
+    // Runs one command and tells which poem it shows afterwards, or -1 after "not found".
+    long Find(const char* answer, bool ask = true)
+    {
+        if (answer)
+            PromptRecorder::answers.push_back(answer);
+        MessageRecorder::Reset();
+        std::strcpy(PoemText, "untouched");
+        Search(TheFrame, ask);
+        if (!MessageRecorder::shown.empty()) {
+            EXPECT_EQ(MessageRecorder::shown.size(), 1u);
+            EXPECT_EQ(MessageRecorder::shown[0].text, NOT_FOUND_TEXT);
+            EXPECT_EQ(MessageRecorder::shown[0].caption, "Lorvanic");
+            EXPECT_EQ(MessageRecorder::shown[0].style, wxOK | wxICON_INFORMATION);
+            EXPECT_STREQ(PoemText, "untouched");
+            return -1;
+        }
+        EXPECT_EQ(CurrentPoem, 1);
+        EXPECT_EQ(PageNumber, 0);
+        for (const char* title : {"One", "Two", "Three", "Four"}) {
+            std::string expected = "@T " + std::string(title) + "\r\n";
+            if (std::strncmp(PoemText, expected.c_str(), expected.size()) == 0)
+                return StartOf(title);
+        }
+        ADD_FAILURE() << "no poem shown";
+        return -2;
+    }
+};
+
+TEST_F(SearchTest, FoldsTheFileButNotTheTypedString)
+{
+    struct Case {
+        const char* typed;
+        long poem;
+    };
+    const Case cases[] = {
+        {"rose", StartOf("One")},
+        {"shouting rose", StartOf("Three")},
+        {"Rose", -1},
+        {"ROSE", -1},
+        {"aab", -1},
+        {"aaab", StartOf("Two")},
+        {"word*word", StartOf("Three")},
+        {"`t four", StartOf("Four")},
+        {"gate,*and", StartOf("One")},
+        {"last rose*", StartOf("Four")},
+        {"nowhere", -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        EXPECT_EQ(Find(c.typed), c.poem);
+        EXPECT_EQ(SearchString, c.typed);
+    }
+}
+
+TEST_F(SearchTest, NextMatchSkipsTheRestOfThePoemAndWraps)
+{
+    EXPECT_EQ(Find("rose"), StartOf("One"));
+    EXPECT_FALSE(ContinueSearch);
+    EXPECT_EQ(Find(nullptr, false), StartOf("Three"));
+    EXPECT_TRUE(ContinueSearch);
+    EXPECT_EQ(Find(nullptr, false), StartOf("Four"));
+    EXPECT_EQ(Find(nullptr, false), -1);
+    EXPECT_EQ(LastMatchPoemStart, 0);
+    EXPECT_EQ(LastMatchPosition, -1);
+    // From the top again, but the first poem stays skipped.
+    EXPECT_EQ(Find(nullptr, false), StartOf("Three"));
+    EXPECT_EQ(PromptRecorder::asked.size(), 1u);
+}
+
+TEST_F(SearchTest, ANewSearchAfterNextMatchStartsAfterTheLastHit)
+{
+    struct Step {
+        const char* typed;
+        long poem;
+    };
+    // Each sequence starts with a fresh search for "rose" and a "Next match" into poem Three.
+    const std::vector<std::vector<Step>> sequences = {
+        {{"aaab", -1}, {"last", StartOf("Four")}},
+        {{"word", -1}, {"rose", StartOf("Three")}},
+        {{"last", StartOf("Four")}, {"one", -1}},
+    };
+    for (const std::vector<Step>& steps : sequences) {
+        ResetSearch();
+        EXPECT_EQ(Find("rose"), StartOf("One"));
+        EXPECT_EQ(Find(nullptr, false), StartOf("Three"));
+        for (const Step& step : steps)
+            EXPECT_EQ(Find(step.typed), step.poem) << step.typed;
+    }
+}
+
+TEST_F(SearchTest, AFreshSearchScansFromTheTop)
+{
+    EXPECT_EQ(Find("four"), StartOf("Four"));
+    EXPECT_EQ(Find("one"), StartOf("One"));
+    EXPECT_EQ(Find("two"), StartOf("Two"));
+}
+
+TEST_F(SearchTest, AHitInThePoemOnShowReloadsItFromItsFirstPage)
+{
+    PageNumber = 2;
+    HasNextPage = true;
+    EXPECT_EQ(Find("gate"), StartOf("One"));
+    EXPECT_EQ(PageNumber, 0);
+    EXPECT_FALSE(HasNextPage);
+    EXPECT_EQ(TheFrame->GetClientSize(), wxSize(PageWidth + PAGE_BORDER, PageHeight + PAGE_BORDER));
+}
+
+TEST_F(SearchTest, ThePromptAsksWithTheLastStringAndCancelSearchesNothing)
+{
+    EXPECT_EQ(Find("rose"), StartOf("One"));
+    ASSERT_EQ(PromptRecorder::asked.size(), 1u);
+    EXPECT_EQ(PromptRecorder::asked[0].message, "Enter search string");
+    EXPECT_EQ(PromptRecorder::asked[0].caption, "Search");
+    EXPECT_EQ(PromptRecorder::asked[0].defaultValue, "");
+    EXPECT_EQ(Find("three"), StartOf("Three"));
+    ASSERT_EQ(PromptRecorder::asked.size(), 2u);
+    EXPECT_EQ(PromptRecorder::asked[1].defaultValue, "rose");
+}
+
+TEST_F(SearchTest, CancelKeepsTheStringForNextMatch)
+{
+    MessageRecorder::Reset();
+    PromptRecorder::answers = {"rose", ""};
+    Search(TheFrame, true);
+    Search(TheFrame, true);
+    EXPECT_FALSE(SearchAccepted);
+    EXPECT_EQ(SearchString, "rose");
+    ASSERT_EQ(PromptRecorder::asked.size(), 2u);
+    EXPECT_EQ(PromptRecorder::asked[1].defaultValue, "rose");
+    EXPECT_TRUE(MessageRecorder::shown.empty());
+    EXPECT_EQ(Find(nullptr, false), StartOf("Three"));
+}
+
+TEST_F(SearchTest, NextMatchWithoutAStringAsks)
+{
+    EXPECT_EQ(Find("two", false), StartOf("Two"));
+    EXPECT_EQ(PromptRecorder::asked.size(), 1u);
+    EXPECT_FALSE(ContinueSearch);
+    EXPECT_EQ(Find(nullptr, false), -1);
+    EXPECT_EQ(PromptRecorder::asked.size(), 1u);
+    EXPECT_TRUE(ContinueSearch);
+}
+
+TEST_F(SearchTest, AMissingCollectionEndsTheSearchAfterItsMessage)
+{
+    DataStem = m_directory.Path("gone");
+    PromptRecorder::answers = {"rose"};
+    std::strcpy(PoemText, "kept");
+    Search(TheFrame, true);
+    ASSERT_EQ(MessageRecorder::shown.size(), 1u);
+    EXPECT_EQ(MessageRecorder::shown[0].text, "Poetry data file " + DataStem + ".dat not found\n");
+    EXPECT_EQ(MessageRecorder::shown[0].caption, "Lorvanic Error");
+    EXPECT_EQ(MessageRecorder::shown[0].style, wxOK | wxICON_EXCLAMATION);
+    EXPECT_STREQ(PoemText, "kept");
+}
+
+TEST_F(SearchTest, TheKeysSearchAndGoOn)
+{
+    PromptRecorder::answers = {"rose"};
+    Key('S');
+    EXPECT_EQ(std::strncmp(PoemText, "@T One", 6), 0);
+    Key('n');
+    EXPECT_EQ(std::strncmp(PoemText, "@T Three", 8), 0);
+    Key('N');
+    EXPECT_EQ(std::strncmp(PoemText, "@T Four", 7), 0);
+    PromptRecorder::answers = {"two"};
+    Key('s');
+    EXPECT_EQ(PromptRecorder::asked.size(), 2u);
+    EXPECT_EQ(SearchString, "two");
+}
+
+TEST_F(SearchTest, TheMenuSearchesAndGoesOn)
+{
+    PromptRecorder::answers = {"rose"};
+    Command(ID_POEM_SEARCH);
+    EXPECT_EQ(std::strncmp(PoemText, "@T One", 6), 0);
+    Command(ID_POEM_NEXT_MATCH);
+    EXPECT_EQ(std::strncmp(PoemText, "@T Three", 8), 0);
+}
+
+} // namespace

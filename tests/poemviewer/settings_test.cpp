@@ -1,0 +1,121 @@
+// The three settings: what is read, what is ignored, and what they change at start-up.
+#include "page.h"
+#include "poemapp.h"
+#include "poemframe.h"
+#include "settings.h"
+#include "viewerfixture.h"
+
+#include <wx/bitmap.h>
+#include <wx/font.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+std::string SettingsPath()
+{
+    return std::string(SettingsFileName().fn_str());
+}
+
+void WriteSettings(const std::string& content)
+{
+    std::ofstream(SettingsPath(), std::ios::binary) << content;
+}
+
+std::string ReadSettings()
+{
+    std::ifstream file(SettingsPath(), std::ios::binary);
+    std::ostringstream content;
+    content << file.rdbuf();
+    return content.str();
+}
+
+class SettingsTest : public ViewerTest {
+protected:
+    void TearDown() override
+    {
+        std::filesystem::remove(SettingsPath());
+        ViewerTest::TearDown();
+    }
+};
+
+TEST_F(SettingsTest, TheFileIsTheApplicationsFileInTheHomeDirectory)
+{
+    EXPECT_EQ(SettingsFileName(), wxGetHomeDir() + "/." + wxTheApp->GetAppName());
+}
+
+TEST_F(SettingsTest, ReadsIntegersAndIgnoresEverythingElse)
+{
+    struct Case {
+        const char* name;
+        const char* file;
+        int pointSize;
+        int x;
+        int y;
+    };
+    const Case cases[] = {
+        {"no file", nullptr, 12, 0, 0},
+        {"all three", "[Lorvanic]\nFontSize=20\nX=40\nY=50\n", 20, 40, 50},
+        {"one key", "[Lorvanic]\nY=-7\n", 12, 0, -7},
+        {"other section", "[Other]\nFontSize=20\nX=40\n", 12, 0, 0},
+        {"keys outside any section", "FontSize=20\nX=40\n", 12, 0, 0},
+        {"not integers", "[Lorvanic]\nFontSize=big\nX=4.5\nY=50px\n", 12, 0, 0},
+        {"empty values", "[Lorvanic]\nFontSize=\nX=\n", 12, 0, 0},
+        {"too large for an integer", "[Lorvanic]\nFontSize=99999999999\nX=3\n", 12, 3, 0},
+        {"spaces around", "[Lorvanic]\n  FontSize = 9  \nX= -3\n", 9, -3, 0},
+        {"not an INI file", "\x01\x02 binary\n[[[\n", 12, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(SettingsPath());
+        if (c.file)
+            WriteSettings(c.file);
+        PointSize = DEFAULT_POINT_SIZE;
+        FrameX = 0;
+        FrameY = 0;
+        ReadPreferences();
+        EXPECT_EQ(PointSize, c.pointSize);
+        EXPECT_EQ(FrameX, c.x);
+        EXPECT_EQ(FrameY, c.y);
+        EXPECT_EQ(std::filesystem::exists(SettingsPath()), c.file != nullptr);
+        if (c.file) {
+            EXPECT_EQ(ReadSettings(), c.file);
+        }
+    }
+}
+
+TEST_F(SettingsTest, WithoutSettingsTheFrameOpensAtTheCornerWith12PointText)
+{
+    Start("line\n");
+    EXPECT_EQ(PointSize, 12);
+    EXPECT_EQ(TheFrame->GetPosition(), wxPoint(0, 0));
+    EXPECT_EQ(NormalFont->GetPointSize(), 12);
+}
+
+TEST_F(SettingsTest, StoredSettingsPlaceTheFrameAndCountTheNextTextSize)
+{
+    WriteSettings("[Lorvanic]\nFontSize=20\nX=40\nY=50\n");
+    Start("line\n");
+    EXPECT_EQ(TheFrame->GetPosition(), wxPoint(40, 50));
+    EXPECT_EQ(NormalFont->GetPointSize(), 12);
+    EXPECT_EQ(BoldFont->GetPointSize(), 12);
+    EXPECT_EQ(ItalicFont->GetPointSize(), 12);
+
+    Command(ID_POEM_BIGGER);
+    EXPECT_EQ(PointSize, 21);
+    EXPECT_EQ(NormalFont->GetPointSize(), 21);
+    EXPECT_EQ(BoldFont->GetPointSize(), 21);
+    EXPECT_EQ(ItalicFont->GetPointSize(), 21);
+}
+
+TEST_F(SettingsTest, AStoredSizeIsWhereSmallerTextCountsFrom)
+{
+    WriteSettings("[Lorvanic]\nFontSize=20\n");
+    Start("line\n");
+    Command(ID_POEM_SMALLER);
+    EXPECT_EQ(NormalFont->GetPointSize(), 19);
+}
+
+} // namespace

@@ -1,0 +1,149 @@
+// Scratch directories, the prompt recorder and the viewer fixtures.
+#include "viewerfixture.h"
+
+#include "collection.h"
+#include "messagerecorder.h"
+#include "page.h"
+#include "poemapp.h"
+#include "poemcanvas.h"
+#include "poemframe.h"
+#include "search.h"
+#include "wxtest.h"
+
+#include <wx/app.h>
+#include <wx/time.h>
+#include <wx/utils.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+bool PumpUntil(const std::function<bool()>& done)
+{
+    const wxLongLong deadline = wxGetLocalTimeMillis() + 5000;
+    for (;;) {
+        PumpEvents();
+        if (done())
+            return true;
+        if (wxGetLocalTimeMillis() > deadline)
+            return false;
+        wxMilliSleep(10);
+    }
+}
+
+ScratchDirectory::ScratchDirectory()
+{
+    std::string pattern = std::filesystem::temp_directory_path().string() + "/lorvanic-XXXXXX";
+    if (mkdtemp(pattern.data()))
+        m_path = pattern;
+}
+
+ScratchDirectory::~ScratchDirectory()
+{
+    std::error_code ignored;
+    std::filesystem::remove_all(m_path, ignored);
+}
+
+void ScratchDirectory::Write(const std::string& name, const std::string& content) const
+{
+    std::ofstream(Path(name), std::ios::binary) << content;
+}
+
+std::string ScratchDirectory::Read(const std::string& name) const
+{
+    std::ifstream file(Path(name), std::ios::binary);
+    std::ostringstream content;
+    content << file.rdbuf();
+    return content.str();
+}
+
+bool ScratchDirectory::Exists(const std::string& name) const
+{
+    return std::filesystem::exists(Path(name));
+}
+
+std::vector<PromptRecorder::Question> PromptRecorder::asked;
+std::deque<wxString> PromptRecorder::answers;
+
+wxString PromptRecorder::Ask(const wxString& message, const wxString& caption, const wxString& defaultValue)
+{
+    asked.push_back({message, caption, defaultValue});
+    if (answers.empty())
+        return wxString();
+    wxString answer = answers.front();
+    answers.pop_front();
+    return answer;
+}
+
+void PromptRecorder::Reset()
+{
+    asked.clear();
+    answers.clear();
+}
+
+void PoemTest::SetUp()
+{
+    MessageRecorder::Reset();
+    PromptRecorder::Reset();
+    m_previousBox = SetPoemMessageBox(MessageRecorder::Show);
+    m_previousPrompt = SetPoemTextPrompt(PromptRecorder::Ask);
+    m_stem = m_directory.Path("poems");
+
+    PointSize = DEFAULT_POINT_SIZE;
+    FrameX = 0;
+    FrameY = 0;
+    PoemCount = 0;
+    CurrentPoem = -1;
+    IndexUsable = false;
+    PageNumber = 0;
+    HasNextPage = false;
+    PageStarts[0] = 0;
+    TitleBuffer.clear();
+    ResetSearch();
+    AllocatePoemText();
+}
+
+void PoemTest::TearDown()
+{
+    ReleasePoemText();
+    SetPoemMessageBox(m_previousBox);
+    SetPoemTextPrompt(m_previousPrompt);
+}
+
+void ViewerTest::Start(const std::string& collection)
+{
+    m_directory.Write("poems.dat", collection);
+    ReleasePoemText();
+    StartViewer(m_stem);
+    m_frame = TheFrame;
+    PumpEvents();
+}
+
+void ViewerTest::TearDown()
+{
+    if (m_frame)
+        m_frame->Destroy();
+    PumpEvents();
+    StopViewer();
+    TheFrame = nullptr;
+    PoemTest::TearDown();
+}
+
+void ViewerTest::Command(int id)
+{
+    wxCommandEvent event(wxEVT_MENU, id);
+    TheFrame->ProcessWindowEvent(event);
+}
+
+void ViewerTest::Key(int code)
+{
+    wxKeyEvent event(wxEVT_CHAR);
+    event.m_keyCode = code;
+    TheFrame->GetCanvas()->ProcessWindowEvent(event);
+}
+
+bool ViewerTest::FrameClosed() const
+{
+    return !m_frame || wxTheApp->IsScheduledForDestruction(m_frame.get());
+}

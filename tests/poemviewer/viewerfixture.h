@@ -1,0 +1,75 @@
+// Shared test fixtures of the poem viewer: a scratch directory for the files, and a running viewer.
+#pragma once
+
+#include "messagebox.h"
+#include "textprompt.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/weakref.h>
+
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+
+class PoemFrame;
+
+// Events that go through the X server arrive when they arrive: pumps until done() or a few seconds.
+bool PumpUntil(const std::function<bool()>& done);
+
+// A directory of its own for each test, removed afterwards.
+class ScratchDirectory {
+public:
+    ScratchDirectory();
+    ~ScratchDirectory();
+
+    std::string Path(const std::string& name) const { return m_path + "/" + name; }
+    void Write(const std::string& name, const std::string& content) const;
+    std::string Read(const std::string& name) const;
+    bool Exists(const std::string& name) const;
+
+private:
+    std::string m_path;
+};
+
+// Answers the search prompt from a queue (empty when it runs out) and records the questions.
+struct PromptRecorder {
+    static wxString Ask(const wxString& message, const wxString& caption, const wxString& defaultValue);
+    static void Reset();
+
+    struct Question {
+        wxString message;
+        wxString caption;
+        wxString defaultValue;
+    };
+    static std::vector<Question> asked;
+    static std::deque<wxString> answers;
+};
+
+// Puts every program-wide variable back as a fresh process has it, records message boxes and prompts.
+class PoemTest : public testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    ScratchDirectory m_directory;
+    std::string m_stem;
+
+private:
+    MessageBoxFunction m_previousBox = nullptr;
+    TextPromptFunction m_previousPrompt = nullptr;
+};
+
+// Starts the whole viewer on a collection written into the scratch directory.
+class ViewerTest : public PoemTest {
+protected:
+    void TearDown() override;
+
+    void Start(const std::string& collection);
+    void Command(int id);
+    void Key(int code);
+    bool FrameClosed() const;
+
+    wxWeakRef<PoemFrame> m_frame;
+};

@@ -1,0 +1,11 @@
+#!/usr/bin/env bash
+# Runs one test program on an X server of its own, so that tests which move the pointer or type
+# never disturb each other when ctest runs them side by side.
+set -euo pipefail
+
+exec 3< <(exec Xvfb -displayfd 1 -screen 0 1280x1024x24 -nolisten tcp 2>/dev/null)
+xvfb_pid=$!
+read -r -u 3 display
+trap 'kill $xvfb_pid 2>/dev/null || true' EXIT
+export DISPLAY=":$display" GDK_BACKEND=x11 NO_AT_BRIDGE=1
+"$@"
