@@ -61,6 +61,7 @@ for target in "${targets[@]}"; do
     mkdir -p "$run/$target/new" "$run/$target/found"
     options=(-max_total_time="$seconds" -timeout=10 -artifact_prefix="$run/$target/found/")
     [ -f "tests/fuzz/$target.dict" ] && options+=(-dict="tests/fuzz/$target.dict")
+    [ -f "tests/fuzz/$target.options" ] && read -r -a extra <"tests/fuzz/$target.options" && options+=("${extra[@]}")
     "build-fuzz/tests/fuzz/$target" "${options[@]}" "$run/$target/new" $(kept_dirs "$target") \
         >"$run/$target.log" 2>&1 &
     pids+=($!)
