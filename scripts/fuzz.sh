@@ -32,10 +32,9 @@ if [ -z "${DISPLAY:-}" ]; then
 fi
 
 kept_dirs() {
-    for dir in tests/fuzz/corpus/$1 tests/fuzz/regressions/$1; do
-        [ -d "$dir" ] && echo "$dir"
+    for dir in "tests/fuzz/corpus/$1" "tests/fuzz/regressions/$1"; do
+        if [ -d "$dir" ]; then echo "$dir"; fi
     done
-    return 0
 }
 
 report() {
@@ -46,8 +45,9 @@ report() {
 echo "Running every target over its kept inputs..."
 failed=0
 for target in "${targets[@]}"; do
-    mapfile -t inputs < <(find $(kept_dirs "$target") -type f 2>/dev/null)
-    [ ${#inputs[@]} -eq 0 ] && continue
+    mapfile -t dirs < <(kept_dirs "$target")
+    [ ${#dirs[@]} -eq 0 ] && continue
+    mapfile -t inputs < <(find "${dirs[@]}" -type f)
     if ! "build-fuzz/tests/fuzz/$target" "${inputs[@]}" >"$run/$target-kept.log" 2>&1; then
         report "$target on its kept inputs" "$run/$target-kept.log"
         failed=1
@@ -62,8 +62,8 @@ for target in "${targets[@]}"; do
     options=(-max_total_time="$seconds" -timeout=10 -artifact_prefix="$run/$target/found/")
     [ -f "tests/fuzz/$target.dict" ] && options+=(-dict="tests/fuzz/$target.dict")
     [ -f "tests/fuzz/$target.options" ] && read -r -a extra <"tests/fuzz/$target.options" && options+=("${extra[@]}")
-    "build-fuzz/tests/fuzz/$target" "${options[@]}" "$run/$target/new" $(kept_dirs "$target") \
-        >"$run/$target.log" 2>&1 &
+    mapfile -t dirs < <(kept_dirs "$target")
+    "build-fuzz/tests/fuzz/$target" "${options[@]}" "$run/$target/new" "${dirs[@]}" >"$run/$target.log" 2>&1 &
     pids+=($!)
 done
 for i in "${!targets[@]}"; do
