@@ -126,13 +126,18 @@ public:
     {
         if (!m_context)
             return;
+        // The library's own note of the mode need not match the context's, so setting the noted
+        // mode back could leave later text on the context unsmoothed; the saved state is exact.
         m_smoothing = m_context->GetAntialiasMode();
+        m_context->PushState();
         m_context->SetAntialiasMode(wxANTIALIAS_NONE);
     }
     ~CrispDrawing()
     {
-        if (m_context)
-            m_context->SetAntialiasMode(m_smoothing);
+        if (!m_context)
+            return;
+        m_context->SetAntialiasMode(m_smoothing);
+        m_context->PopState();
     }
     CrispDrawing(const CrispDrawing&) = delete;
     CrispDrawing& operator=(const CrispDrawing&) = delete;

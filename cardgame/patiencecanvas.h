@@ -1,14 +1,29 @@
 // The card table: draws the game and turns the mouse into moves.
 #pragma once
 
+#include <wx/cursor.h>
 #include <wx/scrolwin.h>
 
+class Game;
 class ScoreStore;
+class wxFont;
+
+// Asks who is playing; returns the chosen name, empty when the player cancelled.
+using PlayerPromptFunction = wxString (*)(wxWindow* parent, ScoreStore* store);
+
+// Replaces the player prompt (a modal PlayerDialog unless a test replaced it); returns the one it
+// replaced.
+PlayerPromptFunction SetPlayerPrompt(PlayerPromptFunction function);
 
 class PatienceCanvas : public wxScrolledWindow {
 public:
     PatienceCanvas(wxWindow* parent, int x, int y, int width, int height);
     ~PatienceCanvas() override;
+
+    void OnDraw(wxDC& dc) override;
+    void OnMouseEvent(wxMouseEvent& event);
+    void OnMouseCaptureLost(wxMouseCaptureLostEvent& event);
+    void CheckGameState(int x, int y);
 
     void NewGame();
     void Undo();
@@ -17,12 +32,30 @@ public:
     bool ConfirmAbandon();
     void EnableHelpingHand(bool on) { m_helpingHand = on; }
     void EnableRightButtonUndo(bool on) { m_rightButtonUndo = on; }
-    ScoreStore* GetScoreStore() const { return nullptr; }
+    ScoreStore* GetScoreStore() const { return m_scoreStore; }
 
     bool HelpingHandEnabled() const { return m_helpingHand; }
     bool RightButtonUndoEnabled() const { return m_rightButtonUndo; }
+    Game* GetGame() const { return m_game; }
+    const wxString& GetPlayer() const { return m_player; }
+    bool ShowsHandCursor() const { return GetCursor().IsSameAs(m_handCursor); }
 
 private:
+    void PrepareTableDC(wxDC& dc);
+    void PromptForPlayer();
+
+    wxFont* m_font;
+    Game* m_game;
+    ScoreStore* m_scoreStore;
+    wxCursor m_arrowCursor;
+    wxCursor m_handCursor;
     bool m_helpingHand;
     bool m_rightButtonUndo;
+    wxString m_player;
+    // Set while the player prompt runs, and for good once it was cancelled, so that paints during
+    // its nested event loop never open a second one.
+    bool m_prompting;
+    bool m_leftButtonDown;
+
+    wxDECLARE_EVENT_TABLE();
 };

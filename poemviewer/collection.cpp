@@ -9,7 +9,9 @@
 
 #include <climits>
 #include <cstdio>
+#include <cstring>
 #include <memory>
+#include <vector>
 
 char* PoemText = nullptr;
 int PoemIndex[POEM_INDEX_SIZE];
@@ -29,6 +31,11 @@ struct FileCloser {
     void operator()(std::FILE* file) const { std::fclose(file); }
 };
 using File = std::unique_ptr<std::FILE, FileCloser>;
+
+int IndexEntry(long position)
+{
+    return position < 0 || position > INT_MAX ? UNUSABLE_ENTRY : static_cast<int>(position);
+}
 
 File OpenFile(const std::string& name, const char* mode)
 {
@@ -122,14 +129,38 @@ bool CompileIndex()
 
     PoemIndex[0] = 0;
     PoemCount = 1;
-    int c;
-    while (PoemCount < POEM_INDEX_SIZE && (c = std::fgetc(data.get())) != EOF) {
-        if (c != '#')
-            continue;
-        std::fgetc(data.get());
-        long position = std::ftell(data.get());
-        PoemIndex[PoemCount++] = position < 0 || position > INT_MAX ? UNUSABLE_ENTRY : static_cast<int>(position);
+    // In blocks: one library call per byte made this many times as slow as reading the file.
+    std::vector<char> block(FILE_BLOCK_SIZE);
+    long blockStart = 0;
+    // The byte after a '#' that ended the previous block belongs to no poem.
+    bool separatorOpen = false;
+    while (PoemCount < POEM_INDEX_SIZE) {
+        size_t got = std::fread(block.data(), 1, block.size(), data.get());
+        if (got == 0)
+            break;
+        size_t at = 0;
+        if (separatorOpen) {
+            separatorOpen = false;
+            PoemIndex[PoemCount++] = IndexEntry(blockStart + 1);
+            at = 1;
+        }
+        while (PoemCount < POEM_INDEX_SIZE && at < got) {
+            const void* hash = std::memchr(block.data() + at, '#', got - at);
+            if (!hash)
+                break;
+            size_t separator = static_cast<const char*>(hash) - block.data();
+            if (separator + 1 == got) {
+                separatorOpen = true;
+                break;
+            }
+            at = separator + 2;
+            PoemIndex[PoemCount++] = IndexEntry(blockStart + static_cast<long>(at));
+        }
+        blockStart += static_cast<long>(got);
     }
+    // A '#' as the file's last byte starts an empty last poem at the end of the file.
+    if (separatorOpen && PoemCount < POEM_INDEX_SIZE)
+        PoemIndex[PoemCount++] = IndexEntry(blockStart);
     data.reset();
 
     std::string indexName = FormatWithName(INDEX_FILE_PATTERN, IndexStem);

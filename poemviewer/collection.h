@@ -1,10 +1,13 @@
 // The poem collection, its index file, the poem text buffer and the viewer's message boxes.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 constexpr int POEM_TEXT_SIZE = 10000;
 constexpr int POEM_INDEX_SIZE = 600;
+// The collection is read in blocks of this size wherever all of it is scanned.
+constexpr size_t FILE_BLOCK_SIZE = 64 * 1024;
 
 constexpr const char* DATA_FILE_PATTERN = "%s.dat";
 constexpr const char* INDEX_FILE_PATTERN = "%s.idx";

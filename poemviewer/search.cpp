@@ -5,7 +5,10 @@
 #include "page.h"
 #include "textprompt.h"
 
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
+#include <vector>
 
 std::string SearchString;
 long LastMatchPoemStart = 0;
@@ -15,6 +18,77 @@ bool ContinueSearch = false;
 
 static constexpr int FOLD_BIT = 0x20;
 static constexpr long NO_POEM = -1;
+
+namespace {
+
+constexpr std::uint64_t EVERY_BYTE = 0x0101010101010101;
+
+// Whether one of the eight bytes, folded, may be wanted or '#'; never false when one is.
+bool MayHoldFolded(const unsigned char* bytes, int wanted)
+{
+    std::uint64_t word;
+    std::memcpy(&word, bytes, sizeof word);
+    word |= FOLD_BIT * EVERY_BYTE;
+    for (unsigned char byte : {static_cast<unsigned char>(wanted), static_cast<unsigned char>('#')}) {
+        std::uint64_t difference = word ^ (byte * EVERY_BYTE);
+        if ((difference - EVERY_BYTE) & ~difference & (0x80 * EVERY_BYTE))
+            return true;
+    }
+    return false;
+}
+
+// The collection read in blocks: one library call per byte made the scan many times as slow as
+// reading the file.
+class BlockReader {
+public:
+    BlockReader(std::FILE* file, long start) : m_file(file), m_block(FILE_BLOCK_SIZE), m_start(start) {}
+
+    // The next byte, or EOF.
+    int Next()
+    {
+        if (m_at == m_size && !Fill())
+            return EOF;
+        return m_block[m_at++];
+    }
+
+    // Passes over the bytes that fold neither to wanted nor to '#', up to the next one or the end
+    // of the file; eight at a time where none of the eight can be one.
+    void SkipToFolded(int wanted)
+    {
+        do {
+            while (m_at < m_size) {
+                if (m_size - m_at >= sizeof(std::uint64_t) && !MayHoldFolded(&m_block[m_at], wanted)) {
+                    m_at += sizeof(std::uint64_t);
+                    continue;
+                }
+                int folded = m_block[m_at] | FOLD_BIT;
+                if (folded == wanted || folded == '#')
+                    return;
+                ++m_at;
+            }
+        } while (Fill());
+    }
+
+    // The file position just after the last byte that Next gave.
+    long Position() const { return m_start + static_cast<long>(m_at); }
+
+private:
+    bool Fill()
+    {
+        m_start += static_cast<long>(m_size);
+        m_size = std::fread(m_block.data(), 1, m_block.size(), m_file);
+        m_at = 0;
+        return m_size > 0;
+    }
+
+    std::FILE* m_file;
+    std::vector<unsigned char> m_block;
+    long m_start;
+    size_t m_size = 0;
+    size_t m_at = 0;
+};
+
+} // namespace
 
 void Search(PoemFrame* frame, bool ask)
 {
@@ -64,10 +138,15 @@ long SearchFile()
     }
 
     std::fseek(file, start, SEEK_SET);
+    BlockReader reader(file, std::ftell(file));
     bool found = false;
     bool atEnd = false;
     while (!found) {
-        int c = std::fgetc(file);
+        // With nothing matched, a byte that folds neither to the first byte wanted nor to '#'
+        // changes nothing.
+        if (matched == 0)
+            reader.SkipToFolded(static_cast<signed char>(SearchString[0]));
+        int c = reader.Next();
         if (c == EOF) {
             atEnd = true;
             break;
@@ -77,7 +156,7 @@ long SearchFile()
         int wanted = static_cast<signed char>(SearchString[matched]);
         if (folded == wanted && LastMatchPoemStart != skipped) {
             if (matched == 0)
-                LastMatchPosition = std::ftell(file);
+                LastMatchPosition = reader.Position();
             if (matched == length - 1)
                 found = true;
             ++matched;
@@ -85,11 +164,11 @@ long SearchFile()
             matched = 0;
         }
         if (folded == '#') {
-            if (std::fgetc(file) == EOF) {
+            if (reader.Next() == EOF) {
                 atEnd = true;
                 break;
             }
-            LastMatchPoemStart = std::ftell(file);
+            LastMatchPoemStart = reader.Position();
         }
     }
     std::fclose(file);

@@ -84,6 +84,29 @@ TEST_F(CollectionTest, CompileIndexKeepsTheFirst600Poems)
     EXPECT_EQ(PoemIndex[599], 2 * 599);
 }
 
+TEST_F(CollectionTest, CompileIndexFindsSeparatorsAtTheEdgeOfARead)
+{
+    const size_t block = FILE_BLOCK_SIZE;
+    struct Case {
+        const char* name;
+        std::string collection;
+        long entry;
+    };
+    const Case cases[] = {
+        {"separator line across the edge", Repeat('a', block - 1) + "#\nz", long(block) + 1},
+        {"separator as the last byte of the file", Repeat('a', block - 1) + "#", long(block)},
+        {"second '#' of a pair across the edge", Repeat('a', block - 2) + "##b\n", long(block)},
+        {"'#' after the edge eaten by the one before", Repeat('a', block - 1) + "##c", long(block) + 1},
+        {"separator opening the next read", Repeat('a', block) + "#\nz", long(block) + 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteCollection(c.collection);
+        EXPECT_TRUE(CompileIndex());
+        EXPECT_EQ(IndexFile(), "2\n\n0\n" + std::to_string(c.entry) + "\n");
+    }
+}
+
 TEST_F(CollectionTest, CheckIndexBuildsAMissingOrEmptyIndex)
 {
     const char* const indexes[] = {nullptr, "0\n\n"};

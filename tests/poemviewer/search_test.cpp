@@ -214,4 +214,37 @@ TEST_F(SearchTest, TheMenuSearchesAndGoesOn)
     EXPECT_EQ(std::strncmp(PoemText, "@T Three", 8), 0);
 }
 
+// The scan reads the file in blocks: matches and separators that straddle the edge of one.
+TEST_F(PoemTest, SearchFileReadsAcrossTheEdgeOfABlock)
+{
+    const long block = long(FILE_BLOCK_SIZE);
+    auto filler = [](long count) { return std::string(size_t(count), '.'); };
+    struct Case {
+        const char* name;
+        std::string collection;
+        const char* typed;
+        long poem;
+        long position;
+    };
+    const Case cases[] = {
+        {"match across the edge", filler(block - 2) + "rose", "rose", 0, block - 1},
+        {"match starting after the edge", filler(block - 1) + "xROSE", "rose", 0, block + 1},
+        {"partial match broken at the edge", filler(block - 3) + "rosxrose", "rose", 0, block + 2},
+        {"separator across the edge", filler(block - 1) + "#\nrose", "rose", block + 1, block + 2},
+        {"folded separator across the edge", filler(block - 1) + "\x03\nrose", "rose", block + 1, block + 2},
+        {"byte after a separator is never compared", filler(block - 1) + "#rose", "rose", -1, -1},
+        {"typed byte from 0x80 up", filler(block - 1) + "\xe9t\xc9t\xe9", "\xe9t", -1, -1},
+        {"no match", filler(2 * block), "rose", -1, -1},
+    };
+    DataStem = m_stem;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_directory.Write("poems.dat", c.collection);
+        ResetSearch();
+        SearchString = c.typed;
+        EXPECT_EQ(SearchFile(), c.poem);
+        EXPECT_EQ(LastMatchPosition, c.position);
+    }
+}
+
 } // namespace

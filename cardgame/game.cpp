@@ -1,0 +1,240 @@
+// The game: dealing, the move log with undo and redo, the score panel and redrawing the table.
+#include "game.h"
+
+#include "card.h"
+#include "cardstack.h"
+#include "messagebox.h"
+#include "tablecolours.h"
+
+#include <wx/bitmap.h>
+#include <wx/dcmemory.h>
+#include <wx/pen.h>
+
+#include <cstdlib>
+#include <ctime>
+
+static const char* const SCORE_LABELS[] = {"Score:", "Games played:", "Games won:", "Average score:"};
+static const char* const SCORE_COLUMN_TEXT = "Average score:m_x";
+static const int SCORE_VALUE_WIDTH = 20;
+static const char* const DEBUG_CAPTION = "Debug message";
+
+Game::Game(int wins, int games, int score)
+    : m_playing(false)
+    , m_log()
+    , m_logPos(0)
+    , m_logEnd(0)
+    , m_stock(nullptr)
+    , m_wastePile(nullptr)
+    , m_columnStacks()
+    , m_foundationStacks()
+    , m_dragSource(nullptr)
+    , m_dragCard(nullptr)
+    , m_dragX(0)
+    , m_dragY(0)
+    , m_grabX(0)
+    , m_grabY(0)
+    , m_behindImage(nullptr)
+    , m_dragImage(nullptr)
+    , m_scratchImage(nullptr)
+    , m_gamesPlayed(0)
+    , m_gamesWon(0)
+    , m_scoreTotal(0)
+    , m_scoreCurrent(0)
+{
+    m_stock = new Pack(STOCK_X, STOCK_Y);
+    std::srand(unsigned(std::time(nullptr)));
+    for (int i = 0; i < DEAL_SHUFFLES; ++i)
+        m_stock->Shuffle();
+
+    m_wastePile = new WastePile(WASTE_X, WASTE_Y);
+    for (int i = 0; i < FOUNDATION_COUNT; ++i)
+        m_foundationStacks[i] = new Foundation(FOUNDATION_X + FOUNDATION_DX * (i / 4), FOUNDATION_Y + FOUNDATION_DY * (i % 4));
+    for (int i = 0; i < COLUMN_COUNT; ++i)
+        m_columnStacks[i] = new Column(COLUMN_X + COLUMN_DX * i, COLUMN_Y);
+
+    Deal();
+
+    m_dragSource = nullptr;
+    m_dragCard = nullptr;
+    SetPlayerStats(wins, games, score);
+}
+
+Game::~Game()
+{
+    delete m_stock;
+    delete m_wastePile;
+    for (Foundation* foundation : m_foundationStacks)
+        delete foundation;
+    for (Column* column : m_columnStacks)
+        delete column;
+    delete m_behindImage;
+    delete m_dragImage;
+    delete m_scratchImage;
+}
+
+void Game::SetPlayerStats(int wins, int games, int score)
+{
+    m_gamesWon = wins;
+    m_gamesPlayed = games;
+    m_scoreTotal = score;
+    m_scoreCurrent = 0;
+}
+
+CardStack* Game::StackInOrder(int i) const
+{
+    if (i == 0)
+        return m_stock;
+    if (i == 1)
+        return m_wastePile;
+    if (i < 2 + FOUNDATION_COUNT)
+        return m_foundationStacks[i - 2];
+    return m_columnStacks[i - 2 - FOUNDATION_COUNT];
+}
+
+void Game::Deal()
+{
+    m_logPos = 0;
+    m_logEnd = 0;
+
+    m_stock->ClearStack();
+    for (int i = 0; i < DEAL_SHUFFLES; ++i)
+        m_stock->Shuffle();
+    m_wastePile->ClearStack();
+    for (Column* column : m_columnStacks)
+        column->ClearStack();
+    for (Foundation* foundation : m_foundationStacks)
+        foundation->ClearStack();
+
+    for (Column* column : m_columnStacks) {
+        for (int row = 0; row < DEAL_ROWS; ++row) {
+            Card* card = m_stock->TakeTopCard();
+            card->SetFace(FACE_UP);
+            column->AddCard(card);
+        }
+    }
+
+    if (m_playing)
+        m_scoreTotal += m_scoreCurrent;
+    m_scoreCurrent = 0;
+    m_playing = false;
+}
+
+void Game::DoMove(wxDC& dc, CardStack* src, CardStack* dest)
+{
+    if (m_logPos >= MAX_MOVES) {
+        PatienceMessageBox("Game::DoMove() Undo buffer full", DEBUG_CAPTION, wxOK | wxICON_EXCLAMATION);
+    } else {
+        if (src == dest)
+            PatienceMessageBox("Game::DoMove() src == dest", DEBUG_CAPTION, wxOK | wxICON_EXCLAMATION);
+        m_log[m_logPos] = MoveEntry{src, dest};
+        ++m_logPos;
+        m_logEnd = m_logPos;
+    }
+
+    if (!m_playing) {
+        m_playing = true;
+        ++m_gamesPlayed;
+    }
+    ShowScore(dc);
+}
+
+void Game::Undo(wxDC& dc)
+{
+    if (m_logPos == 0)
+        return;
+    --m_logPos;
+    const MoveEntry& entry = m_log[m_logPos];
+    // After a full log went unrecorded moves, the table may no longer hold what the entry moved.
+    if (!entry.dest->TopCard())
+        return;
+
+    Card* card = entry.dest->TakeTopCard(dc, 0, 0);
+    const int before = entry.src->CardCount();
+    entry.src->AddCard(dc, card);
+    if (entry.src->CardCount() == before) {
+        // The stock refused a card it did not give last; the card must not drop off the table.
+        card->SetFace(FACE_UP);
+        entry.dest->AddCard(dc, card);
+    }
+    ShowScore(dc);
+}
+
+void Game::Redo(wxDC& dc)
+{
+    if (m_logEnd <= m_logPos)
+        return;
+    const MoveEntry& entry = m_log[m_logPos];
+    ++m_logPos;
+    if (!entry.src->TopCard())
+        return;
+
+    Card* card = entry.src->TakeTopCard(dc, 0, 0);
+    if (entry.src == m_stock) {
+        m_stock->Redraw(dc);
+        card->SetFace(FACE_UP);
+    }
+    entry.dest->AddCard(dc, card);
+    ShowScore(dc);
+}
+
+int Game::AverageScore(int total, int games)
+{
+    if (games <= 0)
+        return 0;
+    return (2 * total + games) / (2 * games);
+}
+
+void Game::ShowScore(wxDC& dc)
+{
+    dc.SetTextBackground(*TableColour());
+    dc.SetTextForeground(*TextColour());
+    dc.SetBrush(*TableBrush());
+    dc.SetPen(*wxThePenList->FindOrCreatePen(*TableColour(), 1, wxPENSTYLE_SOLID));
+    // Smoothed text drawn again over itself would grow darker at every move.
+    dc.SetBackgroundMode(wxSOLID);
+
+    m_scoreCurrent = 0;
+    for (Foundation* foundation : m_foundationStacks)
+        m_scoreCurrent += foundation->CardCount();
+
+    int px, py;
+    m_stock->TopCardPosition(&px, &py);
+    px += SCORE_PANEL_DX;
+
+    wxCoord w, h;
+    dc.GetTextExtent(SCORE_COLUMN_TEXT, &w, &h);
+    dc.DrawRectangle(px + w, py, SCORE_VALUE_WIDTH, 4 * h);
+
+    const int values[] = {m_scoreCurrent, m_gamesPlayed, m_gamesWon,
+                          AverageScore(m_scoreTotal + CountedScore(), m_gamesPlayed)};
+    for (int k = 0; k < 4; ++k) {
+        dc.DrawText(SCORE_LABELS[k], px, py + k * h);
+        dc.DrawText(wxString::Format("%d", values[k]), px + w, py + k * h);
+    }
+}
+
+void Game::Redraw(wxDC& dc)
+{
+    for (int i = 0; i < STACK_COUNT; ++i)
+        StackInOrder(i)->Redraw(dc);
+    ShowScore(dc);
+    MakeDragImages();
+}
+
+void Game::MakeDragImages()
+{
+    if (m_behindImage)
+        return;
+    m_behindImage = new wxBitmap(CARD_WIDTH, CARD_HEIGHT);
+    m_dragImage = new wxBitmap(CARD_WIDTH, CARD_HEIGHT);
+    m_scratchImage = new wxBitmap(CARD_WIDTH, CARD_HEIGHT);
+
+    wxMemoryDC memory;
+    memory.SelectObject(*m_dragImage);
+    memory.SetPen(*wxTRANSPARENT_PEN);
+    memory.SetBrush(*TableBrush());
+    memory.DrawRectangle(0, 0, CARD_WIDTH, CARD_HEIGHT);
+    memory.SelectObject(*m_behindImage);
+    memory.DrawRectangle(0, 0, CARD_WIDTH, CARD_HEIGHT);
+    memory.SelectObject(wxNullBitmap);
+}

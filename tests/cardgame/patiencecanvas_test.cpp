@@ -1,0 +1,456 @@
+// The card-table window: the player prompt, the mouse through the real window, cursors, the win.
+#include "card.h"
+#include "cardstack.h"
+#include "game.h"
+#include "messagebox.h"
+#include "messagerecorder.h"
+#include "patiencecanvas.h"
+#include "patienceframe.h"
+#include "scorestore.h"
+#include "tablecolours.h"
+#include "tablesetup.h"
+#include "wxtest.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/dcclient.h>
+#include <wx/dcscreen.h>
+#include <wx/evtloop.h>
+#include <wx/uiaction.h>
+#include <wx/utils.h>
+#include <wx/weakref.h>
+
+namespace {
+
+// What the window shows, read back from the window.
+wxImage WindowImage(wxWindow* window)
+{
+    const wxSize size = window->GetClientSize();
+    wxBitmap bitmap(size);
+    wxMemoryDC memory(bitmap);
+    wxClientDC screen(window);
+    memory.Blit(0, 0, size.x, size.y, &screen, 0, 0);
+    memory.SelectObject(wxNullBitmap);
+    return bitmap.ConvertToImage();
+}
+
+int PromptCount = 0;
+int PlayerCount = 0;
+wxString PromptAnswer;
+PatienceCanvas* RepaintDuringPrompt = nullptr;
+wxImage ShownDuringPrompt;
+
+// What the screen shows where the window lies; unlike the window's own context it never sees a
+// paint that has not reached the screen.
+wxImage ScreenImage(wxWindow* window)
+{
+    const wxSize size = window->GetClientSize();
+    wxBitmap bitmap(size);
+    wxMemoryDC memory(bitmap);
+    wxScreenDC screen;
+    const wxPoint origin = window->ClientToScreen(wxPoint(0, 0));
+    memory.Blit(0, 0, size.x, size.y, &screen, origin.x, origin.y);
+    memory.SelectObject(wxNullBitmap);
+    return bitmap.ConvertToImage();
+}
+
+wxString AnswerPrompt(wxWindow* parent, ScoreStore*)
+{
+    ++PromptCount;
+    ShownDuringPrompt = ScreenImage(parent);
+    if (RepaintDuringPrompt) {
+        RepaintDuringPrompt->Refresh();
+        RepaintDuringPrompt->Update();
+        PumpEvents();
+    }
+    return PromptAnswer;
+}
+
+wxString AppName()
+{
+    return wxTheApp->GetAppName();
+}
+
+// Lets the X server deliver what the simulator sent and the program handle it: waits until the
+// event loop has stayed quiet for a while.
+void Settle()
+{
+    int quietRounds = 0;
+    for (int round = 0; round < 300 && quietRounds < 5; ++round) {
+        wxMilliSleep(10);
+        wxEventLoopBase* loop = wxEventLoopBase::GetActive();
+        const bool busy = loop && loop->Pending();
+        PumpEvents();
+        quietRounds = busy ? 0 : quietRounds + 1;
+    }
+}
+
+class CanvasTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        MessageRecorder::Reset();
+        m_previousBox = SetPatienceMessageBox(MessageRecorder::Show);
+        m_previousPrompt = SetPlayerPrompt(AnswerPrompt);
+        PromptCount = 0;
+        // Every test plays as a new player, so that no record of an earlier test counts in.
+        PromptAnswer = wxString::Format("Tester%d", ++PlayerCount);
+        RepaintDuringPrompt = nullptr;
+    }
+    void TearDown() override
+    {
+        if (m_frame)
+            m_frame->Destroy();
+        PumpEvents();
+        SetPlayerPrompt(m_previousPrompt);
+        SetPatienceMessageBox(m_previousBox);
+    }
+
+    void Open()
+    {
+        PatienceFrame* frame = new PatienceFrame(nullptr, "Quarrendale", -1, -1, 668, 510);
+        m_frame = frame;
+        canvas = frame->GetCanvas();
+        game = canvas->GetGame();
+        frame->Show(true);
+        for (int i = 0; i < 100 && PromptCount == 0; ++i) {
+            wxMilliSleep(10);
+            PumpEvents();
+        }
+        Settle();
+    }
+
+    CardStack* Stack(int index) { return StackAt(*game, index); }
+    // Shows a table laid out by the test as the window would after a repaint.
+    void ShowTable()
+    {
+        canvas->Refresh();
+        canvas->Update();
+        Settle();
+    }
+    wxPoint OnTop(int index)
+    {
+        int x, y;
+        Stack(index)->TopCardPosition(&x, &y);
+        return canvas->ClientToScreen(wxPoint(x + 10, y + 10));
+    }
+    void MoveTo(const wxPoint& screen)
+    {
+        mouse.MouseMove(screen);
+        Settle();
+    }
+    void Click(const wxPoint& screen, int button = wxMOUSE_BTN_LEFT)
+    {
+        MoveTo(screen);
+        mouse.MouseClick(button);
+        Settle();
+    }
+    void DoubleClick(const wxPoint& screen)
+    {
+        MoveTo(screen);
+        mouse.MouseDblClick();
+        Settle();
+    }
+    void ClickWith(int key, const wxPoint& screen, int button)
+    {
+        MoveTo(screen);
+        mouse.KeyDown(key);
+        mouse.MouseClick(button);
+        mouse.KeyUp(key);
+        Settle();
+    }
+
+    wxWeakRef<wxFrame> m_frame;
+    PatienceCanvas* canvas = nullptr;
+    Game* game = nullptr;
+    wxUIActionSimulator mouse;
+    MessageBoxFunction m_previousBox = nullptr;
+    PlayerPromptFunction m_previousPrompt = nullptr;
+};
+
+TEST_F(CanvasTest, FirstPaintAsksForThePlayerOnceAndLoadsTheirRecord)
+{
+    {
+        ScoreStore store(AppName());
+        store.WriteScore(PromptAnswer, 2, 5, 300);
+    }
+    Open();
+    EXPECT_EQ(PromptCount, 1);
+    EXPECT_EQ(canvas->GetPlayer(), PromptAnswer);
+    EXPECT_EQ(game->GetGamesWon(), 2);
+    EXPECT_EQ(game->GetGamesPlayed(), 5);
+    EXPECT_EQ(game->GetTotalScore(), 300);
+
+    ShowTable();
+    EXPECT_EQ(PromptCount, 1);
+}
+
+TEST_F(CanvasTest, TheDealtTableStandsBehindThePrompt)
+{
+    Open();
+    ASSERT_TRUE(ShownDuringPrompt.IsOk());
+    // Low in the middle of column 0's top card every card is plain white.
+    int x, y;
+    Stack(C(0))->TopCardPosition(&x, &y);
+    const wxPoint white(x + CARD_WIDTH / 2, y + CARD_HEIGHT - 6);
+    EXPECT_EQ(int(ShownDuringPrompt.GetRed(white.x, white.y)), 255);
+    EXPECT_EQ(int(ShownDuringPrompt.GetGreen(white.x, white.y)), 255);
+    EXPECT_EQ(int(ShownDuringPrompt.GetBlue(white.x, white.y)), 255);
+}
+
+TEST_F(CanvasTest, PaintsWhileThePromptIsOpenNeverPromptAgain)
+{
+    PatienceFrame* frame = new PatienceFrame(nullptr, "Quarrendale", -1, -1, 668, 510);
+    m_frame = frame;
+    RepaintDuringPrompt = frame->GetCanvas();
+    frame->Show(true);
+    for (int i = 0; i < 100 && PromptCount == 0; ++i) {
+        wxMilliSleep(10);
+        PumpEvents();
+    }
+    Settle();
+    EXPECT_EQ(PromptCount, 1);
+}
+
+TEST_F(CanvasTest, CancellingThePromptClosesTheProgramAndSavesNothing)
+{
+    PromptAnswer = "";
+    Open();
+    EXPECT_EQ(PromptCount, 1);
+    EXPECT_FALSE(m_frame);
+    EXPECT_TRUE(MessageRecorder::shown.empty());
+
+    ScoreStore store(AppName());
+    wxArrayString names;
+    store.GetPlayerNames(names);
+    EXPECT_EQ(names.Index(""), wxNOT_FOUND);
+}
+
+TEST_F(CanvasTest, AClickOnTheStockTurnsOneCard)
+{
+    Open();
+    Click(canvas->ClientToScreen(wxPoint(STOCK_X + 20, STOCK_Y + 20)));
+    EXPECT_EQ(Stack(STOCK)->CardCount(), 63);
+    EXPECT_EQ(Stack(WASTE)->CardCount(), 1);
+    EXPECT_EQ(game->GetLogPosition(), 1);
+    EXPECT_TRUE(game->IsInPlay());
+}
+
+TEST_F(CanvasTest, RightClickUndoesAndShiftOrControlRightClickRedoes)
+{
+    Open();
+    const wxPoint stock = canvas->ClientToScreen(wxPoint(STOCK_X + 20, STOCK_Y + 20));
+    Click(stock);
+    ASSERT_EQ(Stack(STOCK)->CardCount(), 63);
+
+    // Two presses at one place in quick succession make a double click, which undoes nothing.
+    const wxPoint table = canvas->ClientToScreen(wxPoint(300, 420));
+    const wxPoint step(20, 0);
+    Click(table, wxMOUSE_BTN_RIGHT);
+    EXPECT_EQ(Stack(STOCK)->CardCount(), 64);
+    ClickWith(WXK_SHIFT, table + step, wxMOUSE_BTN_RIGHT);
+    EXPECT_EQ(Stack(STOCK)->CardCount(), 63);
+    Click(table + step * 2, wxMOUSE_BTN_RIGHT);
+    EXPECT_EQ(Stack(STOCK)->CardCount(), 64);
+    ClickWith(WXK_CONTROL, table + step * 3, wxMOUSE_BTN_RIGHT);
+    EXPECT_EQ(Stack(STOCK)->CardCount(), 63);
+
+    canvas->EnableRightButtonUndo(false);
+    Click(table + step * 4, wxMOUSE_BTN_RIGHT);
+    EXPECT_EQ(Stack(STOCK)->CardCount(), 63);
+}
+
+TEST_F(CanvasTest, ADoubleClickSendsATopAceToAFoundation)
+{
+    Open();
+    Card* ace = nullptr;
+    {
+        TableSetup setup(*game);
+        setup.Put(C(0), DIAMONDS, 9);
+        ace = setup.Put(C(0), CLUBS, 1);
+        setup.Put(C(1), HEARTS, 8);
+    }
+    ShowTable();
+    DoubleClick(OnTop(C(0)));
+    EXPECT_EQ(Stack(F(0))->TopCard(), ace);
+    EXPECT_EQ(Stack(C(0))->CardCount(), 1);
+    EXPECT_EQ(game->GetLogPosition(), 1);
+}
+
+TEST_F(CanvasTest, HandCursorShowsOverAMovableCardOnlyWithTheOption)
+{
+    Open();
+    {
+        TableSetup setup(*game);
+        setup.Put(C(2), HEARTS, 1);
+        setup.Put(C(3), HEARTS, 9);
+        setup.Put(C(4), SPADES, 10);
+    }
+    ShowTable();
+    const wxPoint ace = OnTop(C(2));
+    const wxPoint unmovable = OnTop(C(4));
+    MoveTo(ace);
+    EXPECT_TRUE(canvas->ShowsHandCursor());
+    MoveTo(unmovable);
+    EXPECT_FALSE(canvas->ShowsHandCursor());
+    MoveTo(OnTop(C(3)));
+    EXPECT_FALSE(canvas->ShowsHandCursor());
+    MoveTo(ace);
+    EXPECT_TRUE(canvas->ShowsHandCursor());
+
+    canvas->EnableHelpingHand(false);
+    MoveTo(ace + wxPoint(2, 2));
+    EXPECT_FALSE(canvas->ShowsHandCursor());
+}
+
+TEST_F(CanvasTest, WinningAsksOnceAndNoClosesWithoutTheAbandonQuestion)
+{
+    Open();
+    {
+        TableSetup setup(*game);
+        setup.Put(C(7), SPADES, 1);
+    }
+    ShowTable();
+    MessageRecorder::answers.push_back(wxNO);
+    DoubleClick(OnTop(C(7)));
+
+    ASSERT_EQ(MessageRecorder::shown.size(), 1u);
+    EXPECT_EQ(MessageRecorder::shown[0].text, "Do you wish to play again?");
+    EXPECT_EQ(MessageRecorder::shown[0].caption, "Well Done, You have won!");
+    EXPECT_EQ(MessageRecorder::shown[0].style, wxYES_NO | wxICON_QUESTION);
+    EXPECT_FALSE(m_frame);
+
+    ScoreStore store(AppName());
+    int wins, games, score;
+    store.ReadScore(PromptAnswer, &wins, &games, &score);
+    EXPECT_EQ(wins, 1);
+    EXPECT_EQ(games, 1);
+    EXPECT_EQ(score, 1);
+}
+
+TEST_F(CanvasTest, WinningAndPlayingAgainDealsANewGame)
+{
+    Open();
+    {
+        TableSetup setup(*game);
+        setup.Put(C(7), SPADES, 1);
+    }
+    ShowTable();
+    DoubleClick(OnTop(C(7)));
+    ASSERT_EQ(MessageRecorder::shown.size(), 1u);
+    EXPECT_EQ(Stack(STOCK)->CardCount(), 64);
+    EXPECT_EQ(Stack(F(0))->CardCount(), 0);
+    EXPECT_FALSE(game->IsInPlay());
+    EXPECT_EQ(game->GetGamesWon(), 1);
+    EXPECT_EQ(game->GetTotalScore(), 1);
+
+    MoveTo(canvas->ClientToScreen(wxPoint(300, 420)));
+    EXPECT_EQ(MessageRecorder::shown.size(), 1u);
+    EXPECT_TRUE(m_frame);
+}
+
+TEST_F(CanvasTest, LosingTheMouseDropsTheLiftedCard)
+{
+    Open();
+    const wxPoint top = OnTop(C(3));
+    Card* card = Stack(C(3))->TopCard();
+    MoveTo(top);
+    mouse.MouseDown();
+    Settle();
+    ASSERT_EQ(game->GetDragCard(), card);
+
+    canvas->ReleaseMouse();
+    wxMouseCaptureLostEvent lost(canvas->GetId());
+    canvas->ProcessWindowEvent(lost);
+    EXPECT_EQ(game->GetDragCard(), nullptr);
+    EXPECT_EQ(Stack(C(3))->TopCard(), card);
+
+    mouse.MouseUp();
+    Settle();
+    EXPECT_EQ(Stack(C(3))->TopCard(), card);
+    EXPECT_EQ(game->GetLogPosition(), 0);
+}
+
+TEST_F(CanvasTest, AbandonIsAskedOnlyWhileAGameIsInPlay)
+{
+    Open();
+    EXPECT_TRUE(canvas->ConfirmAbandon());
+    EXPECT_TRUE(MessageRecorder::shown.empty());
+
+    Click(canvas->ClientToScreen(wxPoint(STOCK_X + 20, STOCK_Y + 20)));
+    MessageRecorder::answers.push_back(wxNO);
+    EXPECT_FALSE(canvas->ConfirmAbandon());
+    ASSERT_EQ(MessageRecorder::shown.size(), 1u);
+    EXPECT_EQ(MessageRecorder::shown[0].text, "Are you sure you want to\nabandon the current game?");
+    EXPECT_EQ(MessageRecorder::shown[0].caption, "Warning");
+    EXPECT_EQ(MessageRecorder::shown[0].style, wxYES_NO | wxICON_QUESTION);
+    EXPECT_TRUE(canvas->ConfirmAbandon());
+}
+
+TEST_F(CanvasTest, MenuCommandsDealUndoAndRedo)
+{
+    Open();
+    Click(canvas->ClientToScreen(wxPoint(STOCK_X + 20, STOCK_Y + 20)));
+    canvas->Undo();
+    EXPECT_EQ(Stack(STOCK)->CardCount(), 64);
+    canvas->Redo();
+    EXPECT_EQ(Stack(STOCK)->CardCount(), 63);
+
+    canvas->NewGame();
+    Settle();
+    EXPECT_TRUE(MessageRecorder::shown.empty());
+    EXPECT_FALSE(game->IsInPlay());
+    EXPECT_EQ(Stack(STOCK)->CardCount(), 64);
+    EXPECT_EQ(game->GetGamesPlayed(), 1);
+
+    canvas->SaveScore();
+    int wins, games, score;
+    canvas->GetScoreStore()->ReadScore(PromptAnswer, &wins, &games, &score);
+    EXPECT_EQ(games, 1);
+}
+
+TEST_F(CanvasTest, ADragThroughTheWindowLeavesTheTableAsAFullRepaintShowsIt)
+{
+    Open();
+    {
+        TableSetup setup(*game);
+        setup.Put(C(4), CLUBS, 13);
+        setup.Put(C(4), CLUBS, 12);
+        setup.Put(C(4), CLUBS, 11);
+        setup.Put(C(4), CLUBS, 10);
+        setup.Put(C(6), DIAMONDS, 13);
+        setup.Put(C(6), CLUBS, 11);
+        setup.Put(C(5), HEARTS, 4);
+        setup.Put(WASTE, SPADES, 6);
+    }
+    ShowTable();
+
+    wxPoint pointer = OnTop(C(4));
+    MoveTo(pointer);
+    mouse.MouseDown();
+    Settle();
+    const wxPoint steps[] = {{4, 3}, {-6, 2}, {12, 12}, {-12, -9}, {60, 90}, {0, 80}, {-70, -20}, {30, -60}, {45, 10}};
+    for (const wxPoint& step : steps) {
+        pointer += step;
+        MoveTo(pointer);
+    }
+    // The lifted card follows the pointer: it now stands over what was empty table.
+    const wxPoint onCard = canvas->ScreenToClient(pointer);
+    const wxImage duringDrag = WindowImage(canvas);
+    EXPECT_NE(wxColour(duringDrag.GetRed(onCard.x, onCard.y), duringDrag.GetGreen(onCard.x, onCard.y),
+                       duringDrag.GetBlue(onCard.x, onCard.y)),
+              *TableColour());
+    int x, y;
+    Stack(C(6))->TopCardPosition(&x, &y);
+    MoveTo(canvas->ClientToScreen(wxPoint(x + 10, y + 22)));
+    mouse.MouseUp();
+    Settle();
+    ASSERT_EQ(Stack(C(6))->CardCount(), 3);
+    const wxImage afterDrag = WindowImage(canvas);
+
+    // The window smooths text other than a bitmap does, so the full redraw to match is the window's own.
+    ShowTable();
+    EXPECT_EQ(ImageDifference(afterDrag, WindowImage(canvas)), "");
+}
+
+} // namespace
