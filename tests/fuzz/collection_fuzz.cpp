@@ -12,7 +12,7 @@ namespace {
 const int POEMS_LOADED = 40;
 
 // The index as the collection file defines it: a poem after each '#' and the byte after it.
-std::vector<int> ExpectedIndex(const std::string& collection)
+UNTRACED std::vector<int> ExpectedIndex(const std::string& collection)
 {
     std::vector<int> index{0};
     for (size_t i = 0; i < collection.size() && index.size() < size_t(POEM_INDEX_SIZE); ++i) {
@@ -34,19 +34,9 @@ void CheckIndexInMemory(const std::vector<int>& expected, const char* when)
     }
 }
 
-} // namespace
-
-extern "C" int LLVMFuzzerInitialize(int*, char***)
-{
-    StartPoemTarget(false);
-    return 0;
-}
-
-// Input: the collection file.
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+void CheckCollection(const std::string& collection)
 {
     ResetViewer();
-    const std::string collection(reinterpret_cast<const char*>(data), size);
     WriteBytes(PoemStem() + ".dat", collection);
 
     CheckIndex();
@@ -70,5 +60,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         CheckLoadedPoem(collection, PoemIndex[i], loaded);
     }
     RemovePoemFiles();
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    StartPoemTarget(false);
+    return 0;
+}
+
+// Input: the collection file, used as it is and again across the end of a block.
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    const std::string collection(reinterpret_cast<const char*>(data), size);
+    CheckCollection(collection);
+    CheckCollection(AcrossBlocks(collection));
     return 0;
 }

@@ -6,6 +6,10 @@
 #include <string>
 #include <vector>
 
+// For the targets' own models of what the code under test should do: their branches are no news
+// to the fuzzer, and tracing them byte by byte would slow every run down several times.
+#define UNTRACED __attribute__((no_sanitize("coverage"), noinline))
+
 // Starts the library once per process; with a display (GTK under $DISPLAY) only for targets that
 // measure or draw. Makes a private directory and sets HOME to it; the working directory stays, as
 // the fuzzer reads its corpus through relative paths.

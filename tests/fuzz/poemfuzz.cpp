@@ -9,6 +9,7 @@
 #include "poemapp.h"
 #include "search.h"
 
+#include <algorithm>
 #include <cstring>
 
 std::vector<wxString> ShownMessages;
@@ -68,7 +69,7 @@ bool WasShown(const char* text)
     return false;
 }
 
-std::string ExpectedPoem(const std::string& collection, long offset)
+UNTRACED std::string ExpectedPoem(const std::string& collection, long offset)
 {
     std::string text;
     for (size_t i = offset < 0 ? collection.size() : size_t(offset); i < collection.size(); ++i) {
@@ -93,6 +94,12 @@ void CheckLoadedPoem(const std::string& collection, long offset, bool loaded)
         Fail("a poem of " + std::to_string(expected.size()) + " bytes " + (loaded ? "loaded" : "did not load"));
     if (fits && (std::memcmp(PoemText, expected.data(), expected.size()) != 0 || PoemText[expected.size()] != '\0'))
         Fail("the poem at " + std::to_string(offset) + " loaded as another text");
+}
+
+std::string AcrossBlocks(const std::string& collection)
+{
+    const char filler = char(0xE0);
+    return std::string(FILE_BLOCK_SIZE - std::min(collection.size() / 2, FILE_BLOCK_SIZE), filler) + collection;
 }
 
 void RemovePoemFiles()

@@ -29,5 +29,9 @@ std::string ExpectedPoem(const std::string& collection, long offset);
 // "Poetry buffer exceeded." when it does not fit; either way a NUL-terminated buffer.
 void CheckLoadedPoem(const std::string& collection, long offset, bool loaded);
 
+// The collection with bytes put before it so that the end of the first block that the viewer
+// reads falls in its middle. Those bytes fold to nothing a user can type, and none is a '#'.
+std::string AcrossBlocks(const std::string& collection);
+
 // Removes the files of the last input, so that the next one starts without them.
 void RemovePoemFiles();

@@ -14,7 +14,7 @@ struct ScanModel {
     long lastMatchPoemStart = 0;
     long lastMatchPosition = -1;
 
-    long Scan(const std::string& file, const std::string& wanted, bool continuing)
+    UNTRACED long Scan(const std::string& file, const std::string& wanted, bool continuing)
     {
         size_t i = 0;
         bool skipping = false;
@@ -57,23 +57,9 @@ struct ScanModel {
     }
 };
 
-} // namespace
-
-extern "C" int LLVMFuzzerInitialize(int*, char***)
-{
-    StartPoemTarget(false);
-    return 0;
-}
-
-// Input: the commands up to the first line feed, separated by NUL bytes, each a typed search
-// string or, when empty, "Next match"; then the collection file.
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+void RunCommands(const std::string& commands, const std::string& collection)
 {
     ResetViewer();
-    const std::string input(reinterpret_cast<const char*>(data), size);
-    const size_t lineEnd = input.find('\n');
-    const std::string commands = input.substr(0, lineEnd);
-    const std::string collection = lineEnd == std::string::npos ? std::string() : input.substr(lineEnd + 1);
     WriteBytes(PoemStem() + ".dat", collection);
 
     ScanModel model;
@@ -102,5 +88,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         CheckLoadedPoem(collection, start, loaded);
     }
     RemovePoemFiles();
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    StartPoemTarget(false);
+    return 0;
+}
+
+// Input: the commands up to the first line feed, separated by NUL bytes, each a typed search
+// string or, when empty, "Next match"; then the collection file, searched as it is and again
+// across the end of a block.
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    const std::string input(reinterpret_cast<const char*>(data), size);
+    const size_t lineEnd = input.find('\n');
+    const std::string commands = input.substr(0, lineEnd);
+    const std::string collection = lineEnd == std::string::npos ? std::string() : input.substr(lineEnd + 1);
+    RunCommands(commands, collection);
+    RunCommands(commands, AcrossBlocks(collection));
     return 0;
 }
