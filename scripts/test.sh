@@ -20,3 +20,4 @@ export ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1
 echo "Running the tests on $DISPLAY..."
 cd build-test
 ctest --output-on-failure -j"$(nproc)"
+bash ../scripts/fuzz.sh

@@ -197,6 +197,8 @@ TEST_F(ScoreStoreTest, EveryNameKeepsToItsOwnGroup)
         {"@", "@40"},
         {"[x]=y;#", "[x]=y;#"},
         {"back\\slash", "back\\slash"},
+        {"line\nfeed", "line@0Afeed"},
+        {"carriage\rreturn", "carriage@0Dreturn"},
         {"$HOME", "$HOME"},
     };
     {
