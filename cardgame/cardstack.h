@@ -28,6 +28,8 @@ public:
     int DistanceTo(int x, int y);
     bool IsNear(int x, int y);
     int CardCount() const { return m_topIndex + 1; }
+    // The card in a slot, 0 at the bottom; the slots below CardCount() hold the stack's cards.
+    Card* CardInSlot(int slot) const { return m_cards[slot]; }
 
 protected:
     int m_x, m_y;
