@@ -28,13 +28,15 @@ const int CHECK_RIGHT_SHIFT = 17;
 const std::int32_t CHECK_MASK = 0x07FFFFFF;
 
 // The configuration reads '/' as a separator and "." or ".." as relative steps, so such names
-// are stored with these sequences instead. '@' escapes itself so that no two names collide.
+// are stored with these sequences instead. It also writes a line break inside a group name as it
+// is, which would end the group line and spill the rest into the group above. '@' escapes itself
+// so that no two names collide.
 const wxUniChar ESCAPE = '@';
 struct Escape {
     wxUniChar character;
     const char* sequence;
 };
-const Escape ESCAPES[] = {{'@', "@40"}, {'/', "@2F"}, {'.', "@2E"}};
+const Escape ESCAPES[] = {{'@', "@40"}, {'/', "@2F"}, {'.', "@2E"}, {'\n', "@0A"}, {'\r', "@0D"}};
 const size_t ESCAPE_LENGTH = 3;
 
 wxString EscapeSequence(wxUniChar character)
@@ -51,7 +53,8 @@ wxString GroupNameOf(const wxString& name)
     const bool relativeStep = name == "." || name == "..";
     wxString group;
     for (wxUniChar character : name) {
-        const bool escaped = character == '/' || character == ESCAPE || (relativeStep && character == '.');
+        const bool escaped = character == '/' || character == ESCAPE || character == '\n' || character == '\r'
+            || (relativeStep && character == '.');
         group += escaped ? EscapeSequence(character) : wxString(character);
     }
     return group;

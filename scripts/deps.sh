@@ -3,7 +3,8 @@
 set -euo pipefail
 
 packages=(cmake g++ make libwxgtk3.2-dev libgtest-dev xvfb xauth x11-utils xdotool imagemagick
-          fonts-dejavu-core dbus-x11 at-spi2-core)
+          fonts-dejavu-core dbus-x11 at-spi2-core
+          clang libclang-rt-dev llvm)  # the fuzz targets: libFuzzer and readable crash stacks
 
 missing=()
 for package in "${packages[@]}"; do

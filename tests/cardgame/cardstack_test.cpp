@@ -58,10 +58,10 @@ std::vector<Card*> TakeAll(CardStack& stack)
 // Drawing a stack looks for the card table as the top window's first child: give it one.
 class TableTest : public testing::Test {
 protected:
+    RecordedMessages<MessageBoxFunction> m_messages{SetPatienceMessageBox};
+
     void SetUp() override
     {
-        MessageRecorder::Reset();
-        m_previous = SetPatienceMessageBox(MessageRecorder::Show);
         m_frame = new wxFrame(nullptr, wxID_ANY, "Table");
         new wxWindow(m_frame, wxID_ANY);
         ASSERT_EQ(wxTheApp->GetTopWindow(), m_frame);
@@ -70,11 +70,9 @@ protected:
     {
         m_frame->Destroy();
         PumpEvents();
-        SetPatienceMessageBox(m_previous);
     }
 
     wxFrame* m_frame = nullptr;
-    MessageBoxFunction m_previous = nullptr;
     CardSet m_cards;
 };
 

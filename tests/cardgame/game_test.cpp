@@ -19,12 +19,7 @@ const int STOCK_CLICK_Y = STOCK_Y + 10;
 
 class GameTest : public testing::Test {
 protected:
-    void SetUp() override
-    {
-        MessageRecorder::Reset();
-        m_previous = SetPatienceMessageBox(MessageRecorder::Show);
-    }
-    void TearDown() override { SetPatienceMessageBox(m_previous); }
+    RecordedMessages<MessageBoxFunction> m_messages{SetPatienceMessageBox};
 
     CardStack* Stack(int index) { return StackAt(game, index); }
     void TurnStock() { game.PickUpCard(table.dc, STOCK_CLICK_X, STOCK_CLICK_Y); }
@@ -39,7 +34,6 @@ protected:
     TableHost host;
     TableSurface table;
     Game game{0, 0, 0};
-    MessageBoxFunction m_previous = nullptr;
 };
 
 TEST_F(GameTest, DealLaysFourFaceUpCardsOnEachColumnAndLeavesTheRestFaceDown)

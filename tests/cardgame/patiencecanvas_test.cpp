@@ -236,6 +236,15 @@ TEST_F(CanvasTest, AClickOnTheStockTurnsOneCard)
     EXPECT_TRUE(game->IsInPlay());
 }
 
+TEST_F(CanvasTest, ADoubleClickOnTheStockTurnsOneCardForEachPress)
+{
+    Open();
+    DoubleClick(canvas->ClientToScreen(wxPoint(STOCK_X + 20, STOCK_Y + 20)));
+    EXPECT_EQ(Stack(STOCK)->CardCount(), 62);
+    EXPECT_EQ(Stack(WASTE)->CardCount(), 2);
+    EXPECT_EQ(game->GetLogPosition(), 2);
+}
+
 TEST_F(CanvasTest, RightClickUndoesAndShiftOrControlRightClickRedoes)
 {
     Open();

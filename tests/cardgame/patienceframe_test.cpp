@@ -31,17 +31,16 @@ void RecordScoresDisplay(ScoresDialog& dialog)
 
 class PatienceFrameTest : public testing::Test {
 protected:
+    RecordedMessages<MessageBoxFunction> m_messages{SetPatienceMessageBox};
+
     void SetUp() override
     {
-        MessageRecorder::Reset();
-        m_previous = SetPatienceMessageBox(MessageRecorder::Show);
         m_frame = new PatienceFrame(nullptr, "Quarrendale", -1, -1, 668, 510);
     }
     void TearDown() override
     {
         m_frame->Destroy();
         PumpEvents();
-        SetPatienceMessageBox(m_previous);
     }
 
     void Command(int id)
@@ -51,7 +50,6 @@ protected:
     }
 
     PatienceFrame* m_frame = nullptr;
-    MessageBoxFunction m_previous = nullptr;
 };
 
 TEST_F(PatienceFrameTest, HasTitleSizeAndStatusBar)

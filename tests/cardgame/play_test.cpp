@@ -30,12 +30,7 @@ const Placement FILLERS[COLUMN_COUNT] = {
 
 class PlayTest : public testing::Test {
 protected:
-    void SetUp() override
-    {
-        MessageRecorder::Reset();
-        m_previous = SetPatienceMessageBox(MessageRecorder::Show);
-    }
-    void TearDown() override { SetPatienceMessageBox(m_previous); }
+    RecordedMessages<MessageBoxFunction> m_messages{SetPatienceMessageBox};
 
     CardStack* Stack(int index) { return StackAt(game, index); }
     void Lay(TableSetup& setup, const std::vector<Placement>& placements)
@@ -61,7 +56,6 @@ protected:
     TableHost host;
     TableSurface table;
     Game game{0, 0, 0};
-    MessageBoxFunction m_previous = nullptr;
 };
 
 TEST_F(PlayTest, FindStackTakesOnlyATopCard)

@@ -19,10 +19,10 @@ namespace {
 
 class PlayerDialogTest : public testing::Test {
 protected:
+    RecordedMessages<MessageBoxFunction> m_messages{SetPatienceMessageBox};
+
     void SetUp() override
     {
-        MessageRecorder::Reset();
-        m_previous = SetPatienceMessageBox(MessageRecorder::Show);
         m_appName = FreshScoreFileName();
     }
     void TearDown() override
@@ -31,7 +31,6 @@ protected:
             m_dialog->Destroy();
         PumpEvents();
         m_store.reset();
-        SetPatienceMessageBox(m_previous);
     }
 
     PlayerDialog& Make(const wxString& scoreFile = wxEmptyString)
@@ -76,7 +75,6 @@ protected:
     wxString m_appName;
     std::unique_ptr<ScoreStore> m_store;
     PlayerDialog* m_dialog = nullptr;
-    MessageBoxFunction m_previous = nullptr;
 };
 
 TEST_F(PlayerDialogTest, BuildsTheControlsInTheirPlaces)

@@ -19,10 +19,10 @@ namespace {
 
 class ScoresDialogTest : public testing::Test {
 protected:
+    RecordedMessages<MessageBoxFunction> m_messages{SetPatienceMessageBox};
+
     void SetUp() override
     {
-        MessageRecorder::Reset();
-        m_previous = SetPatienceMessageBox(MessageRecorder::Show);
         m_appName = FreshScoreFileName();
         m_store = std::make_unique<ScoreStore>(m_appName);
     }
@@ -32,7 +32,6 @@ protected:
             m_dialog->Destroy();
         PumpEvents();
         m_store.reset();
-        SetPatienceMessageBox(m_previous);
     }
 
     ScoresDialog& Make()
@@ -55,7 +54,6 @@ protected:
     wxString m_appName;
     std::unique_ptr<ScoreStore> m_store;
     ScoresDialog* m_dialog = nullptr;
-    MessageBoxFunction m_previous = nullptr;
 };
 
 TEST_F(ScoresDialogTest, TheTableListsEveryPlayerWithTheAverageScore)

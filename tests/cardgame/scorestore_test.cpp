@@ -48,16 +48,15 @@ wxArrayString Names(ScoreStore& store)
 
 class ScoreStoreTest : public testing::Test {
 protected:
+    RecordedMessages<MessageBoxFunction> m_messages{SetPatienceMessageBox};
+
     void SetUp() override
     {
-        MessageRecorder::Reset();
-        m_previous = SetPatienceMessageBox(MessageRecorder::Show);
         m_appName = FreshScoreFileName();
     }
     void TearDown() override
     {
         m_store.reset();
-        SetPatienceMessageBox(m_previous);
     }
 
     ScoreStore& Open()
@@ -78,7 +77,6 @@ protected:
 
     wxString m_appName;
     std::unique_ptr<ScoreStore> m_store;
-    MessageBoxFunction m_previous = nullptr;
 };
 
 TEST_F(ScoreStoreTest, FirstRunCreatesAZeroRecordWhenTheStoreGoesAway)
@@ -197,6 +195,8 @@ TEST_F(ScoreStoreTest, EveryNameKeepsToItsOwnGroup)
         {"@", "@40"},
         {"[x]=y;#", "[x]=y;#"},
         {"back\\slash", "back\\slash"},
+        {"line\nfeed", "line@0Afeed"},
+        {"carriage\rreturn", "carriage@0Dreturn"},
         {"$HOME", "$HOME"},
     };
     {

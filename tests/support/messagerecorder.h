@@ -25,3 +25,24 @@ public:
     // Answers given in turn; when none is left a yes/no box gets wxYES and any other box wxOK.
     static std::deque<int> answers;
 };
+
+// Sends a program's message boxes to the recorder while it lives, then puts the program's own
+// function back. Declare it before anything whose destruction may show a message.
+template <typename Function>
+class RecordedMessages {
+public:
+    explicit RecordedMessages(Function (*install)(Function))
+        : m_install(install)
+        , m_previous(install(MessageRecorder::Show))
+    {
+        MessageRecorder::Reset();
+    }
+    ~RecordedMessages() { m_install(m_previous); }
+
+    RecordedMessages(const RecordedMessages&) = delete;
+    RecordedMessages& operator=(const RecordedMessages&) = delete;
+
+private:
+    Function (*m_install)(Function);
+    Function m_previous;
+};

@@ -37,11 +37,12 @@ int main(int argc, char** argv)
         setenv("HOME", home.c_str(), 1);
 
     testing::InitGoogleTest(&argc, argv);
-    // Library messages go to the test output, never into a log box that waits for a click.
-    delete wxLog::SetActiveTarget(new wxLogStderr);
     wxApp::SetInitializerFunction(MakeApp);
     if (!wxEntryStart(argc, argv))
         return 2;
+    // Library messages go to the test output, never into a log box that waits for a click. The
+    // library sets up its own target while it starts, so this comes after.
+    delete wxLog::SetActiveTarget(new wxLogStderr);
 
     // A loop must run so that modal-free dialogs and yields behave as in the program.
     wxEventLoopBase* loop = new wxEventLoop;
