@@ -256,18 +256,23 @@ ends_normally() {
     echo "$name: alive and answering after $EVENTS random events ($SECONDS s)"
 }
 
+# presses_on_colour NAME R,G,B: random presses land in the part of the main window that shows
+# that colour (the card table, the mine board): sets TOP and BOTTOM from a screenshot.
+presses_on_colour() {
+    local shot="$E2E_DIR/$1.png" width height x y
+    screenshot "$shot"
+    read -r width height x y <<<"$(convert "$shot" -fill white +opaque "rgb($2)" -trim -format '%w %h %X %Y' info:)"
+    window_geometry "$MAIN"
+    TOP=$((${y#+} - WY))
+    BOTTOM=$((WY + WH - ${y#+} - height))
+}
+
 start_display
 
 # The card game: presses on the table, the Edit, Options and Help menus among the keys (not the
 # Game menu, whose Exit a press might pick while it is open).
 start_soak "$brisknell"
-shot="$E2E_DIR/brisknell.png"
-screenshot "$shot"
-table=$(convert "$shot" -fill white +opaque "rgb(0,128,0)" -trim -format '%w %h %X %Y' info:)
-read -r TW TH TX TY <<<"$table"
-window_geometry "$MAIN"
-TOP=$((${TY#+} - WY))
-BOTTOM=$((WY + WH - ${TY#+} - TH))
+presses_on_colour brisknell 0,128,0
 RIGHT_BUTTON_MENU=""
 BUTTONS=(1 1 1 1 1 1 3 3 3 2)
 KEYS=(space Return n u x Left Tab Delete "alt+e u" "alt+e u" "alt+e r" "alt+o r" "alt+o h" "alt+h a")
@@ -277,13 +282,7 @@ ends_normally brisknell alt+g x
 
 # The mine game: presses on the board, the Game menu's commands among the keys.
 start_soak "$bombs"
-shot="$E2E_DIR/bombs.png"
-screenshot "$shot"
-board=$(convert "$shot" -fill white +opaque "rgb(192,192,192)" -trim -format '%w %h %X %Y' info:)
-read -r BW BH BX BY <<<"$board"
-window_geometry "$MAIN"
-TOP=$((${BY#+} - WY))
-BOTTOM=$((WY + WH - ${BY#+} - BH))
+presses_on_colour bombs 192,192,192
 RIGHT_BUTTON_MENU=""
 BUTTONS=(1 1 1 1 1 1 3 3 3 2)
 KEYS=(space Return a r x Left Down Tab Delete BackSpace "alt+g r" "alt+g e" "alt+g m" "alt+g d")
