@@ -40,6 +40,7 @@ wxIcon* BottomLeftIcon = nullptr;
 wxIcon* BottomRightIcon = nullptr;
 
 wxBitmap* PageBitmap = nullptr;
+int LayoutCount = 0;
 int PageWidth = 0;
 int PageHeight = 0;
 int LineHeight = 0;
@@ -276,6 +277,7 @@ void LayoutPage(PoemFrame* frame)
 
     // A page of the same size as the one before changes no size, so nothing else repaints it.
     canvas->Refresh(false);
+    ++LayoutCount;
 }
 
 void NextPage(PoemFrame* frame)

@@ -40,6 +40,8 @@ extern wxIcon* BottomLeftIcon;
 extern wxIcon* BottomRightIcon;
 
 extern wxBitmap* PageBitmap;
+// How many times a page was laid out since the program started.
+extern int LayoutCount;
 extern int PageWidth;
 extern int PageHeight;
 extern int LineHeight;

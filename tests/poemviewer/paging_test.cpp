@@ -6,8 +6,6 @@
 #include "random.h"
 #include "viewerfixture.h"
 
-#include <wx/bitmap.h>
-
 #include <cstdlib>
 #include <cstring>
 
@@ -38,10 +36,10 @@ TEST_F(PagingTest, NextAndPreviousPageWalkThroughThePoem)
 TEST_F(PagingTest, PreviousPageOnTheFirstPageDoesNothing)
 {
     Start(THREE_PAGES);
-    const wxBitmap* page = PageBitmap;
+    const int layouts = LayoutCount;
     Command(ID_POEM_PREVIOUS);
     EXPECT_EQ(PageNumber, 0);
-    EXPECT_EQ(PageBitmap, page);
+    EXPECT_EQ(LayoutCount, layouts);
 }
 
 TEST_F(PagingTest, AfterTheLastPageComesARandomPoem)
@@ -64,11 +62,11 @@ TEST_F(PagingTest, WithoutAUsableIndexTheSamePageIsLaidOutAgain)
     IndexUsable = false;
     Command(ID_POEM_NEXT);
     Command(ID_POEM_NEXT);
-    const wxBitmap* page = PageBitmap;
+    const int layouts = LayoutCount;
     Command(ID_POEM_NEXT);
     EXPECT_EQ(PageNumber, 0);
     EXPECT_EQ(std::strncmp(PoemText, "@T Long", 7), 0);
-    EXPECT_NE(PageBitmap, page);
+    EXPECT_EQ(LayoutCount, layouts + 1);
 }
 
 TEST_F(PagingTest, TextSizeCommandsKeepThePage)

@@ -67,11 +67,11 @@ TEST_F(CanvasTest, EscapeClosesTheProgram)
 
 TEST_F(CanvasTest, OtherKeysDoNothing)
 {
-    const wxBitmap* page = PageBitmap;
+    const int layouts = LayoutCount;
     for (int key : {int('x'), int('p'), int('P'), int('b'), int('+'), int(WXK_RETURN), int(WXK_LEFT), int(WXK_PAGEDOWN)})
         Key(key);
     EXPECT_EQ(PageNumber, 0);
-    EXPECT_EQ(PageBitmap, page);
+    EXPECT_EQ(LayoutCount, layouts);
     EXPECT_TRUE(PromptRecorder::asked.empty());
     EXPECT_FALSE(FrameClosed());
 }

@@ -8,7 +8,6 @@
 #include "viewerfixture.h"
 #include "wxtest.h"
 
-#include <wx/bitmap.h>
 #include <wx/font.h>
 #include <wx/menu.h>
 
@@ -129,11 +128,11 @@ TEST_F(PoemFrameTest, CopyAndUnknownCommandsChangeNothing)
 {
     Start("line\n");
     MessageRecorder::Reset();
-    const wxBitmap* page = PageBitmap;
+    const int layouts = LayoutCount;
     const wxSize size = TheFrame->GetClientSize();
     Command(ID_POEM_COPY);
     Command(107);
-    EXPECT_EQ(PageBitmap, page);
+    EXPECT_EQ(LayoutCount, layouts);
     EXPECT_EQ(TheFrame->GetClientSize(), size);
     EXPECT_TRUE(MessageRecorder::shown.empty());
 }
@@ -154,16 +153,16 @@ TEST_F(PoemFrameTest, SmallerTextStopsAtTwoPointsWithoutANewLayout)
 {
     Start("a line of some length\n");
     for (int size = 11; size >= 2; --size) {
-        const wxBitmap* page = PageBitmap;
+        const int layouts = LayoutCount;
         Command(ID_POEM_SMALLER);
         EXPECT_EQ(PointSize, size);
         EXPECT_EQ(NormalFont->GetPointSize(), size);
-        EXPECT_NE(PageBitmap, page);
+        EXPECT_EQ(LayoutCount, layouts + 1);
     }
-    const wxBitmap* page = PageBitmap;
+    const int layouts = LayoutCount;
     Command(ID_POEM_SMALLER);
     EXPECT_EQ(PointSize, 2);
-    EXPECT_EQ(PageBitmap, page);
+    EXPECT_EQ(LayoutCount, layouts);
 }
 
 TEST_F(PoemFrameTest, ExitAndCloseRequestsEndWithoutAQuestion)
@@ -191,12 +190,12 @@ TEST_F(PoemFrameTest, ExitAndCloseRequestsEndWithoutAQuestion)
 TEST_F(PoemFrameTest, MinimizeLeavesThePageAsItWas)
 {
     Start("line\n");
-    const wxBitmap* page = PageBitmap;
+    const int layouts = LayoutCount;
     const wxSize size = TheFrame->GetClientSize();
     // Without a window manager under the test display the frame stays on screen.
     Command(ID_POEM_MINIMIZE);
     PumpEvents();
-    EXPECT_EQ(PageBitmap, page);
+    EXPECT_EQ(LayoutCount, layouts);
     EXPECT_EQ(TheFrame->GetClientSize(), size);
 }
 
