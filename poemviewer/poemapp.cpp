@@ -57,8 +57,7 @@ void StartViewer(const std::string& stem)
     PageStarts[0] = 0;
 
     TheFrame = new PoemFrame(nullptr, ID_POEM_FRAME, PROGRAM_TITLE, wxPoint(FrameX, FrameY),
-                             wxSize(START_FRAME_SIZE, START_FRAME_SIZE),
-                             wxCAPTION | wxSYSTEM_MENU | wxMINIMIZE_BOX);
+                             wxSize(START_FRAME_SIZE, START_FRAME_SIZE), POEM_FRAME_STYLE);
     TheFrame->SetCanvas(new PoemCanvas(TheFrame, ID_POEM_CANVAS, wxDefaultPosition, wxDefaultSize));
     ThePopupMenu = CreatePopupMenu();
 

@@ -21,6 +21,9 @@ enum {
     ID_POEM_CANVAS = 501
 };
 
+// A title bar, a window menu, minimising and closing; no resizing, as the page sets the size.
+constexpr long POEM_FRAME_STYLE = wxCAPTION | wxSYSTEM_MENU | wxMINIMIZE_BOX | wxCLOSE_BOX;
+
 constexpr int SMALLEST_POINT_SIZE = 2;
 constexpr const char* ABOUT_TEXT = "Lorvanic Version 1.1";
 constexpr const char* ABOUT_CAPTION = "About Lorvanic";

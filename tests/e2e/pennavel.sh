@@ -29,6 +29,12 @@ answer_box Lorvanic # the index was compiled
 window=$(wait_window Lorvanic)
 settle 1
 
+# A strict window manager offers only the functions the frame lists in its Motif hints: moving,
+# minimising and closing (the second field; close is bit 0x20), never resizing.
+functions=$(xprop -id "$window" _MOTIF_WM_HINTS | sed -n 's/.*= *[^,]*, *\([^,]*\),.*/\1/p')
+[ $((functions & 0x20)) -ne 0 ] || fail "the window manager may close the frame (functions $functions)"
+[ $((functions & 0x2)) -eq 0 ] || fail "the window manager may not resize the frame (functions $functions)"
+
 # The index: the count, an empty line, then each poem's offset (after each '#' and the byte after it).
 expected=$(python3 - "$E2E_DIR/work/pennavel.dat" <<'PY'
 import sys

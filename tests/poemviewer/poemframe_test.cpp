@@ -49,7 +49,7 @@ TEST_F(PoemFrameTest, StartUpBuildsTheIndexAndShowsTheOnePoem)
     EXPECT_EQ(TheFrame->GetTitle(), "Lorvanic");
     EXPECT_EQ(TheFrame->GetId(), ID_POEM_FRAME);
     EXPECT_EQ(TheFrame->GetWindowStyleFlag() & (wxRESIZE_BORDER | wxMAXIMIZE_BOX), 0);
-    EXPECT_TRUE(TheFrame->HasFlag(wxCAPTION | wxSYSTEM_MENU | wxMINIMIZE_BOX));
+    EXPECT_EQ(TheFrame->GetWindowStyleFlag() & POEM_FRAME_STYLE, POEM_FRAME_STYLE);
     EXPECT_EQ(TheFrame->GetMenuBar(), nullptr);
     EXPECT_EQ(TheFrame->GetStatusBar(), nullptr);
     EXPECT_TRUE(TheFrame->IsShown());
