@@ -1,9 +1,8 @@
-// Reads the viewer's settings from the application's INI file.
+// Reads the viewer's settings from its own INI file in the home directory.
 #include "settings.h"
 
 #include "poemapp.h"
 
-#include <wx/app.h>
 #include <wx/fileconf.h>
 #include <wx/log.h>
 
@@ -19,8 +18,7 @@ static void ReadInteger(const wxFileConfig& config, const char* key, int& variab
 
 wxString SettingsFileName()
 {
-    wxString appName = wxTheApp ? wxTheApp->GetAppName() : wxString();
-    return wxFileConfig::GetLocalFileName(appName.empty() ? wxString(DEFAULT_STEM) : appName);
+    return wxFileConfig::GetLocalFileName(SETTINGS_NAME);
 }
 
 void ReadPreferences()

@@ -3,12 +3,13 @@
 
 #include <wx/string.h>
 
+constexpr const char* SETTINGS_NAME = "pennavel";
 constexpr const char* SETTINGS_SECTION = "Lorvanic";
 constexpr const char* FONT_SIZE_KEY = "FontSize";
 constexpr const char* X_KEY = "X";
 constexpr const char* Y_KEY = "Y";
 
-// The INI file the library's file configuration uses for this application by default.
+// The viewer's INI file in the home directory, whatever name the program was started by.
 wxString SettingsFileName();
 
 // Reads "FontSize", "X" and "Y" into PointSize, FrameX and FrameY; a missing file, section or key,

@@ -41,9 +41,34 @@ protected:
     }
 };
 
-TEST_F(SettingsTest, TheFileIsTheApplicationsFileInTheHomeDirectory)
+// Restores the application name that the library took from argument 0.
+class AppNameChange {
+public:
+    explicit AppNameChange(const wxString& name)
+        : m_previous(wxTheApp->GetAppName())
+    {
+        wxTheApp->SetAppName(name);
+    }
+    ~AppNameChange() { wxTheApp->SetAppName(m_previous); }
+
+private:
+    wxString m_previous;
+};
+
+TEST_F(SettingsTest, TheFileIsTheViewersOwnWhateverNameTheProgramWasStartedBy)
 {
-    EXPECT_EQ(SettingsFileName(), wxGetHomeDir() + "/." + wxTheApp->GetAppName());
+    for (const char* name : {"pennavel", "poemshow", "poemviewer_tests", ""}) {
+        SCOPED_TRACE(name);
+        AppNameChange started(name);
+        EXPECT_EQ(SettingsFileName(), wxGetHomeDir() + "/.pennavel");
+
+        std::ofstream(std::string(wxGetHomeDir().fn_str()) + "/.pennavel") << "[Lorvanic]\nX=40\nY=50\n";
+        FrameX = 0;
+        FrameY = 0;
+        ReadPreferences();
+        EXPECT_EQ(FrameX, 40);
+        EXPECT_EQ(FrameY, 50);
+    }
 }
 
 TEST_F(SettingsTest, ReadsIntegersAndIgnoresEverythingElse)
