@@ -1,4 +1,5 @@
 // Entry point of pennavel.
+#include "commandline.h"
 #include "poemapp.h"
 
 #include <wx/init.h>
@@ -9,5 +10,5 @@ static struct RegisterAppFactory {
 
 int main(int argc, char** argv)
 {
-    return wxEntry(argc, argv);
+    return wxEntry(argc, ByteArguments(argc, argv));
 }

@@ -2,6 +2,7 @@
 #include "poemapp.h"
 
 #include "collection.h"
+#include "commandline.h"
 #include "page.h"
 #include "poemcanvas.h"
 #include "poemframe.h"
@@ -44,7 +45,7 @@ std::string StemFromArguments(const wxArrayString& arguments)
 {
     if (arguments.size() < 2)
         return DEFAULT_STEM;
-    return std::string(arguments[1].fn_str());
+    return ArgumentBytes(arguments[1]);
 }
 
 void StartViewer(const std::string& stem)

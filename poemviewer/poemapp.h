@@ -29,7 +29,8 @@ public:
 // The application factory the library calls at start-up.
 wxAppConsole* CreatePoemApp();
 
-// The stem of both files: the first argument after the program name, else DEFAULT_STEM.
+// The stem of both files: the bytes of the first argument after the program name (as
+// ByteArguments carries them), else DEFAULT_STEM.
 std::string StemFromArguments(const wxArrayString& arguments);
 
 // The start-up and shut-down work of the application object, for the stem of both files.

@@ -1,5 +1,6 @@
 // Start-up, the popup menu and the frame's commands.
 #include "collection.h"
+#include "commandline.h"
 #include "messagerecorder.h"
 #include "page.h"
 #include "poemapp.h"
@@ -25,11 +26,20 @@ TEST(StemTest, TheFirstArgumentNamesBothFiles)
         {{"pennavel"}, "pennavel"},
         {{"pennavel", "verse"}, "verse"},
         {{"pennavel", "/some/where/verse", "ignored", "too"}, "/some/where/verse"},
+        {{"pennavel", "p\xF6"}, "p\xF6"},
+        {{"pennavel", "p\xC3\xB6"}, "p\xC3\xB6"},
+        {{"pennavel", "\xED\xA0\x80\xF4\x90\x80\x80\xC0\x80\xFF"}, "\xED\xA0\x80\xF4\x90\x80\x80\xC0\x80\xFF"},
+        {{"p\xE9nnavel", "x\x01\x7F\x80y"}, "x\x01\x7F\x80y"},
     };
     for (const Case& c : cases) {
-        wxArrayString arguments;
+        std::vector<char*> raw;
         for (const char* argument : c.arguments)
-            arguments.Add(argument);
+            raw.push_back(const_cast<char*>(argument));
+        wxChar** carried = ByteArguments(int(raw.size()), raw.data());
+        wxArrayString arguments;
+        for (size_t i = 0; i < raw.size(); ++i)
+            arguments.Add(carried[i]);
+        EXPECT_EQ(carried[raw.size()], nullptr);
         EXPECT_EQ(StemFromArguments(arguments), c.stem);
     }
 }

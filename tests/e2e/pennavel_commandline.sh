@@ -1,0 +1,69 @@
+#!/usr/bin/env bash
+# Lorvanic started from a real command line: the first argument names the collection byte for byte
+# in any locale, the library's own options are not taken for it, and the settings are ~/.pennavel
+# whatever the program is called.
+source "$(dirname "$0")/lib.sh"
+pennavel=$(realpath "$1")
+poem=$'@T Start\nA line to show\n'
+
+# answer_box TITLE: presses Return in the message box with that title.
+answer_box() {
+    local box
+    box=$(wait_window "$1")
+    xdotool mousemove --window "$box" 5 5
+    xdotool windowfocus "$box"
+    settle
+    xdotool key Return
+    settle
+}
+
+press_escape() {
+    xdotool mousemove --window "$1" 20 20
+    xdotool windowfocus "$1"
+    settle
+    xdotool key Escape
+    wait_for_exit 10 || fail "Escape ends the program"
+}
+
+# run_viewer STEM COMMAND...: the collection STEM.dat in the work folder, the command started there
+# without an index; the viewer must build STEM.idx (two notices), show its page and end on Escape.
+run_viewer() {
+    local stem=$1 window
+    shift
+    printf '%s' "$poem" >"$E2E_DIR/work/$stem.dat"
+    (cd "$E2E_DIR/work" && exec "$@") >"$E2E_DIR/program.log" 2>&1 &
+    PROGRAM_PID=$!
+    answer_box Lorvanic # the index is missing and will be compiled
+    answer_box Lorvanic # the index was compiled
+    window=$(wait_window Lorvanic)
+    [ -s "$E2E_DIR/work/$stem.idx" ] || fail "the index is built next to the collection named by $(printf '%q' "$stem")"
+    xdotool search --onlyvisible --name "^Lorvanic Error\$" >/dev/null 2>&1 && fail "no error for $(printf '%q' "$stem")"
+    press_escape "$window"
+    rm -f "$E2E_DIR/work/$stem.dat" "$E2E_DIR/work/$stem.idx"
+}
+
+start_display
+
+# A name that is not UTF-8 in a UTF-8 locale, and a UTF-8 name in the C locale.
+run_viewer $'p\xf6' env LC_ALL=C.UTF-8 "$pennavel" $'p\xf6'
+run_viewer $'p\xc3\xb6' env LC_ALL=C "$pennavel" $'p\xc3\xb6'
+run_viewer $'p\xc3\xb6' env LC_ALL=C.UTF-8 "$pennavel" $'p\xc3\xb6' further arguments
+
+# The library's display option still chooses the display, and what follows it is the stem.
+run_viewer verse env -u DISPLAY "$pennavel" --display "$DISPLAY" verse
+[ -e "$E2E_DIR/work/--display.idx" ] && fail "the display option is not taken for the stem"
+
+# Started through a link of another name, the viewer still reads ~/.pennavel.
+printf '[Lorvanic]\nX=123\nY=45\n' >"$HOME/.pennavel"
+ln -s "$pennavel" "$E2E_DIR/work/poemshow"
+printf '%s' "$poem" >"$E2E_DIR/work/verse.dat"
+start_program "$E2E_DIR/work/poemshow" verse
+answer_box Lorvanic
+answer_box Lorvanic
+window=$(wait_window Lorvanic)
+settle
+window_geometry "$window"
+expect_eq "$WX,$WY" "123,45" "the frame's place from ~/.pennavel"
+[ -e "$HOME/.poemshow" ] && fail "no settings file named after the link"
+press_escape "$window"
+echo "pennavel command line: all checks passed"
