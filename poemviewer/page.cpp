@@ -72,6 +72,12 @@ std::string MarkupText(const std::string& line)
     return line.substr(std::min(MARKUP_TEXT_START, line.size()));
 }
 
+// The page image of a text block: its border around it, within what the library can draw.
+wxSize PageImageSize(int blockWidth, int blockHeight)
+{
+    return wxSize(std::min(blockWidth + PAGE_BORDER, MAX_PAGE_EXTENT), std::min(blockHeight + PAGE_BORDER, MAX_PAGE_EXTENT));
+}
+
 // One pass over a page: the pen position and the widest text measured so far.
 class PagePass {
 public:
@@ -85,19 +91,44 @@ public:
     int y = 0;
     int widest = 0;
 
+    // Where the page's first line stands, and the width of the "(cont'd)" that ends a page that
+    // goes on.
+    void Begin(int continuedWidth)
+    {
+        m_top = y;
+        m_continuedWidth = continuedWidth;
+    }
+
+    // Whether the page can take one more line of this width and still end as a page that goes on:
+    // a blank line and "(cont'd)" after it, all within the limits of a page image.
+    bool HasRoomFor(int lineWidth) const
+    {
+        const int blockWidth = std::max({widest, lineWidth, m_continuedWidth});
+        const int blockHeight = y - m_top + 3 * LineHeight;
+        if (blockHeight + PAGE_BORDER > MAX_PAGE_EXTENT)
+            return false;
+        const wxSize image = PageImageSize(blockWidth, blockHeight);
+        return static_cast<long long>(image.GetWidth()) * image.GetHeight() <= MAX_PAGE_PIXELS;
+    }
+
     int Measure(const wxFont& font, const std::string& text)
     {
         m_dc.SetFont(font);
         wxCoord width = 0;
         wxCoord height = 0;
         m_dc.GetTextExtent(PageText(text), &width, &height);
-        UpdateMax(widest, width);
         return width;
     }
 
     void Show(const wxFont& font, const std::string& text, bool embossed)
     {
-        int width = Measure(font, text);
+        ShowMeasured(text, Measure(font, text), embossed);
+    }
+
+    // Shows a text that was just measured, in the font it was measured in.
+    void ShowMeasured(const std::string& text, int width, bool embossed)
+    {
+        UpdateMax(widest, width);
         if (!m_draw)
             return;
         int x = (m_pageWidth - width) / 2;
@@ -113,7 +144,28 @@ private:
     wxDC& m_dc;
     bool m_draw;
     int m_pageWidth;
+    int m_top = 0;
+    int m_continuedWidth = 0;
 };
+
+// What a line shows: its text in its font, embossed when it is a title. Markup lines that show
+// nothing (page breaks among them) have no font.
+struct ShownLine {
+    const wxFont* font;
+    std::string text;
+    bool title;
+};
+
+ShownLine ShownLineOf(const std::string& line)
+{
+    if (line[0] != '@')
+        return {NormalFont, line, false};
+    if (line[1] == 'T')
+        return {BoldFont, MarkupText(line), true};
+    if (line[1] == 'A')
+        return {ItalicFont, MarkupText(line), false};
+    return {nullptr, std::string(), false};
+}
 
 void DrawDecoration(wxDC& dc, int width, int height)
 {
@@ -159,14 +211,23 @@ void CreatePens()
     WhitePen = new wxPen(wxTheColourDatabase->Find("WHITE"), PEN_WIDTH, wxPENSTYLE_SOLID);
 }
 
+// The fonts are made here rather than taken from the library's font list, which reads 70 points
+// as its old code for the default size and would hand out 10-point fonts there.
 void CreateFonts()
 {
-    NormalFont = wxTheFontList->FindOrCreateFont(PointSize, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL,
-                                                 wxFONTWEIGHT_NORMAL, false, wxEmptyString, wxFONTENCODING_DEFAULT);
-    BoldFont = wxTheFontList->FindOrCreateFont(PointSize, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL,
-                                               wxFONTWEIGHT_BOLD, false, wxEmptyString, wxFONTENCODING_DEFAULT);
-    ItalicFont = wxTheFontList->FindOrCreateFont(PointSize, wxFONTFAMILY_SWISS, wxFONTSTYLE_ITALIC,
-                                                 wxFONTWEIGHT_NORMAL, false, wxEmptyString, wxFONTENCODING_DEFAULT);
+    DeleteFonts();
+    auto size = [] { return wxFontInfo(PointSize).Family(wxFONTFAMILY_SWISS); };
+    NormalFont = new wxFont(size());
+    BoldFont = new wxFont(size().Bold());
+    ItalicFont = new wxFont(size().Italic());
+}
+
+void DeleteFonts()
+{
+    delete NormalFont;
+    delete BoldFont;
+    delete ItalicFont;
+    NormalFont = BoldFont = ItalicFont = nullptr;
 }
 
 void CreateCornerIcons()
@@ -198,6 +259,7 @@ void ScanPage(wxDC& dc, bool draw, int& width, int& height)
     dc.SetFont(*NormalFont);
     wxCoord xWidth = 0;
     dc.GetTextExtent("X", &xWidth, &LineHeight);
+    pass.Begin(pass.Measure(*NormalFont, CONTINUED_LINE));
 
     if (PageNumber == 0) {
         TitleBuffer.clear();
@@ -206,7 +268,9 @@ void ScanPage(wxDC& dc, bool draw, int& width, int& height)
         pass.y += 2 * LineHeight;
     }
 
+    int linesShown = 0;
     for (;;) {
+        const char* lineStart = p;
         const char* end = p + std::strcspn(p, "\n");
         const size_t length = end - p;
         const bool endedAtNul = *end == '\0';
@@ -217,22 +281,25 @@ void ScanPage(wxDC& dc, bool draw, int& width, int& height)
             break;
         }
 
-        if (LineBuffer[0] != '@') {
-            pass.Show(*NormalFont, LineBuffer, false);
-            pass.y += LineHeight;
-        } else if (LineBuffer[1] == 'T') {
-            std::string title = MarkupText(LineBuffer);
-            pass.Show(*BoldFont, title, true);
-            TitleBuffer = title.substr(0, TITLE_LIMIT) + CONTINUED_SUFFIX;
-            pass.y += LineHeight;
-        } else if (LineBuffer[1] == 'A') {
-            pass.Show(*ItalicFont, MarkupText(LineBuffer), false);
-            pass.y += LineHeight;
-        } else if (LineBuffer[1] == 'P') {
-            HasNextPage = true;
-            pageBreak = true;
-            pass.y += LineHeight;
+        const ShownLine line = ShownLineOf(LineBuffer);
+        if (line.font) {
+            const int width = pass.Measure(*line.font, line.text);
+            // A page too full for the library to draw breaks before the line that would overfill
+            // it, as a page break line there would; every page shows at least one line.
+            if (linesShown > 0 && !pass.HasRoomFor(width)) {
+                p = lineStart;
+                pageBreak = true;
+            } else {
+                pass.ShowMeasured(line.text, width, line.title);
+                if (line.title)
+                    TitleBuffer = line.text.substr(0, TITLE_LIMIT) + CONTINUED_SUFFIX;
+                ++linesShown;
+            }
+        } else {
+            pageBreak = LineBuffer[0] == '@' && LineBuffer[1] == 'P';
         }
+        if (line.font || pageBreak)
+            pass.y += LineHeight;
 
         if (endedAtNul || pageBreak)
             break;
@@ -247,10 +314,9 @@ void ScanPage(wxDC& dc, bool draw, int& width, int& height)
     height = pass.y - LineHeight;
 
     // Past the last page start there is room for, the poem goes on with a new one.
-    if (pageBreak && PageNumber + 1 < PAGE_STARTS_SIZE)
+    HasNextPage = pageBreak && PageNumber + 1 < PAGE_STARTS_SIZE;
+    if (HasNextPage)
         PageStarts[PageNumber + 1] = static_cast<int>(p - PoemText);
-    else
-        HasNextPage = false;
 
     if (draw)
         DrawDecoration(dc, pageWidth, pageHeight);
@@ -262,14 +328,15 @@ void LayoutPage(PoemFrame* frame)
     wxClientDC windowDc(canvas);
     ScanPage(windowDc, false, PageWidth, PageHeight);
 
-    frame->SetClientSize(PageWidth + PAGE_BORDER, PageHeight + PAGE_BORDER);
+    const wxSize image = PageImageSize(PageWidth, PageHeight);
+    frame->SetClientSize(image);
     int clientWidth = 0;
     int clientHeight = 0;
     frame->GetClientSize(&clientWidth, &clientHeight);
 
     wxMemoryDC pageDc;
     delete PageBitmap;
-    PageBitmap = new wxBitmap(PageWidth + PAGE_BORDER, clientHeight, -1);
+    PageBitmap = new wxBitmap(image.GetWidth(), std::min(clientHeight, MAX_PAGE_EXTENT), -1);
     pageDc.SelectObject(*PageBitmap);
     pageDc.Clear();
     ScanPage(pageDc, true, clientWidth, clientHeight);

@@ -15,6 +15,11 @@ constexpr int LINE_BUFFER_SIZE = 152;
 constexpr int TITLE_BUFFER_SIZE = 152;
 // The page adds this much to the text block in each direction, half on either side.
 constexpr int PAGE_BORDER = 60;
+// The largest page image the library can draw, in either direction.
+constexpr int MAX_PAGE_EXTENT = 32767;
+// A page image holds at most this many pixels (4 bytes each), so that the largest poem at the
+// largest text size stays within a bearable amount of memory.
+constexpr long long MAX_PAGE_PIXELS = 24LL * 1024 * 1024;
 constexpr int CORNER_SIZE = 32;
 constexpr int BAND_WIDTH = 10;
 constexpr int BEVEL_INSET = 16;
@@ -51,7 +56,9 @@ extern std::string LineBuffer;
 extern std::string TitleBuffer;
 
 void CreatePens();
+// Makes NormalFont, BoldFont and ItalicFont at PointSize, in place of the ones before.
 void CreateFonts();
+void DeleteFonts();
 void CreateCornerIcons();
 
 void ScanPage(wxDC& dc, bool draw, int& width, int& height);

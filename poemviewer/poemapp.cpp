@@ -84,7 +84,6 @@ void StopViewer()
     delete BottomLeftIcon;
     delete BottomRightIcon;
     TopLeftIcon = TopRightIcon = BottomLeftIcon = BottomRightIcon = nullptr;
-    // The font list owns its fonts and deletes them itself when the library shuts down.
-    NormalFont = BoldFont = ItalicFont = nullptr;
+    DeleteFonts();
     ReleasePoemText();
 }

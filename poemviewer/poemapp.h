@@ -11,6 +11,10 @@ class wxMenu;
 constexpr const char* DEFAULT_STEM = "pennavel";
 constexpr const char* PROGRAM_TITLE = "Lorvanic";
 constexpr int DEFAULT_POINT_SIZE = 12;
+// The library makes no font below one point. Bigger text stops at the largest size, where a page
+// that holds a single line still fits the page image's limit of pixels (page.h).
+constexpr int LOWEST_STORED_POINT_SIZE = 1;
+constexpr int LARGEST_POINT_SIZE = 72;
 constexpr int START_FRAME_SIZE = 100;
 
 extern PoemFrame* TheFrame;

@@ -19,6 +19,8 @@ namespace {
 
 void BiggerText()
 {
+    if (PointSize >= LARGEST_POINT_SIZE)
+        return;
     ++PointSize;
     CreateFonts();
     LayoutPage(TheFrame);

@@ -13,5 +13,5 @@ constexpr const char* Y_KEY = "Y";
 wxString SettingsFileName();
 
 // Reads "FontSize", "X" and "Y" into PointSize, FrameX and FrameY; a missing file, section or key,
-// or a value that is not an integer, leaves its variable as it is.
+// a value that is not an integer, or a size the viewer cannot show, leaves its variable as it is.
 void ReadPreferences();

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -27,12 +28,19 @@ struct PageShape {
     size_t next = 0; // where the page after a page break starts
 };
 
-PageShape ShapeOf(const char* text, size_t start, bool continuedTitle)
+// A page that would outgrow a page image breaks early, before the line at stop, as if a page
+// break line stood there.
+PageShape ShapeOf(const char* text, size_t start, bool continuedTitle, size_t stop = std::string::npos)
 {
     PageShape shape;
     shape.lines = continuedTitle ? 2 : 0;
     size_t p = start;
     for (;;) {
+        if (p == stop) {
+            ++shape.lines;
+            shape.pageBreak = true;
+            break;
+        }
         const size_t length = std::strcspn(text + p, "\n");
         const bool endedAtNul = text[p + length] == '\0';
         const char* line = text + p;
@@ -61,10 +69,25 @@ void Measure(int page)
 {
     PageNumber = page;
     const bool continuedTitle = page > 0 && !TitleBuffer.empty();
-    const PageShape shape = ShapeOf(PoemText, PageStarts[page], continuedTitle);
+    PageShape shape = ShapeOf(PoemText, PageStarts[page], continuedTitle);
     ScanPage(*CanvasDc, false, PageWidth, PageHeight);
     if (LineHeight <= 0)
         Fail("a line has no height");
+    const size_t next = HasNextPage ? size_t(PageStarts[page + 1]) : std::string::npos;
+    const bool brokeEarly = HasNextPage && (!shape.pageBreak || next < shape.next);
+    if (brokeEarly) {
+        if (next <= size_t(PageStarts[page]) || PoemText[next - 1] != '\n')
+            Fail("page " + std::to_string(page) + " breaks early but not at a line");
+        shape = ShapeOf(PoemText, PageStarts[page], continuedTitle, next);
+    }
+    const long long imageWidth = std::min(PageWidth + PAGE_BORDER, MAX_PAGE_EXTENT);
+    const long long imageHeight = PageHeight + PAGE_BORDER;
+    if (imageHeight > MAX_PAGE_EXTENT || imageWidth * imageHeight > MAX_PAGE_PIXELS)
+        Fail("page " + std::to_string(page) + " outgrows a page image");
+    // The last page the starts have room for may break early too, at a place no start records.
+    const bool lastStart = page + 1 == PAGE_STARTS_SIZE;
+    if (lastStart && PageHeight < (shape.lines - 1) * LineHeight)
+        return;
     if (PageHeight != (shape.lines - 1) * LineHeight || PageWidth < 0)
         Fail("page " + std::to_string(page) + " measures " + std::to_string(PageWidth) + " x " + std::to_string(PageHeight)
              + " for " + std::to_string(shape.lines) + " lines");

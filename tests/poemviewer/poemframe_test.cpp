@@ -147,16 +147,23 @@ TEST_F(PoemFrameTest, CopyAndUnknownCommandsChangeNothing)
     EXPECT_TRUE(MessageRecorder::shown.empty());
 }
 
-TEST_F(PoemFrameTest, BiggerTextHasNoLimitAndGrowsThePage)
+TEST_F(PoemFrameTest, BiggerTextGrowsThePageUpToTheLargestSize)
 {
     Start("a line of some length\n");
-    for (int size = 13; size <= 40; ++size) {
+    for (int size = 13; size <= LARGEST_POINT_SIZE; ++size) {
         const int width = PageWidth;
+        const int layouts = LayoutCount;
         Command(ID_POEM_BIGGER);
         EXPECT_EQ(PointSize, size);
         EXPECT_EQ(NormalFont->GetPointSize(), size);
         EXPECT_GT(PageWidth, width);
+        EXPECT_EQ(LayoutCount, layouts + 1);
     }
+    const int layouts = LayoutCount;
+    Command(ID_POEM_BIGGER);
+    EXPECT_EQ(PointSize, LARGEST_POINT_SIZE);
+    EXPECT_EQ(NormalFont->GetPointSize(), LARGEST_POINT_SIZE);
+    EXPECT_EQ(LayoutCount, layouts);
 }
 
 TEST_F(PoemFrameTest, SmallerTextStopsAtTwoPointsWithoutANewLayout)

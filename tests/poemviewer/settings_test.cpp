@@ -4,6 +4,7 @@
 #include "poemframe.h"
 #include "settings.h"
 #include "viewerfixture.h"
+#include "wxtest.h"
 
 #include <wx/bitmap.h>
 #include <wx/font.h>
@@ -11,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string>
 
 namespace {
 
@@ -80,7 +82,17 @@ TEST_F(SettingsTest, ReadsIntegersAndIgnoresEverythingElse)
         int x;
         int y;
     };
+    const std::string largest = "[Lorvanic]\nFontSize=" + std::to_string(LARGEST_POINT_SIZE) + "\n";
+    const std::string beyond = "[Lorvanic]\nFontSize=" + std::to_string(LARGEST_POINT_SIZE + 1) + "\n";
     const Case cases[] = {
+        {"size 1", "[Lorvanic]\nFontSize=1\n", 1, 0, 0},
+        {"size 2", "[Lorvanic]\nFontSize=2\n", 2, 0, 0},
+        {"the largest size", largest.c_str(), LARGEST_POINT_SIZE, 0, 0},
+        {"size 0", "[Lorvanic]\nFontSize=0\nX=5\n", 12, 5, 0},
+        {"a negative size", "[Lorvanic]\nFontSize=-3\n", 12, 0, 0},
+        {"beyond the largest size", beyond.c_str(), 12, 0, 0},
+        {"a size far too large", "[Lorvanic]\nFontSize=3000\n", 12, 0, 0},
+        {"the largest integer", "[Lorvanic]\nFontSize=2147483647\nY=6\n", 12, 0, 6},
         {"no file", nullptr, 12, 0, 0},
         {"all three", "[Lorvanic]\nFontSize=20\nX=40\nY=50\n", 20, 40, 50},
         {"one key", "[Lorvanic]\nY=-7\n", 12, 0, -7},
@@ -133,6 +145,23 @@ TEST_F(SettingsTest, StoredSettingsPlaceTheFrameAndCountTheNextTextSize)
     EXPECT_EQ(NormalFont->GetPointSize(), 21);
     EXPECT_EQ(BoldFont->GetPointSize(), 21);
     EXPECT_EQ(ItalicFont->GetPointSize(), 21);
+}
+
+TEST_F(SettingsTest, AStoredSizeOutOfRangeLeavesTwelvePointsToCountFrom)
+{
+    for (const char* size : {"-3", "0", "3000", "2147483647"}) {
+        SCOPED_TRACE(size);
+        WriteSettings(std::string("[Lorvanic]\nFontSize=") + size + "\n");
+        PointSize = DEFAULT_POINT_SIZE;
+        Start("line\n");
+        Command(ID_POEM_BIGGER);
+        EXPECT_EQ(PointSize, 13);
+        EXPECT_EQ(NormalFont->GetPointSize(), 13);
+        if (m_frame)
+            m_frame->Destroy();
+        PumpEvents();
+        StopViewer();
+    }
 }
 
 TEST_F(SettingsTest, AStoredSizeIsWhereSmallerTextCountsFrom)

@@ -29,6 +29,15 @@ static wxAppConsole* MakeApp()
     return CreateTestApp();
 }
 
+// A failed check inside the library fails the running test; its own handler would open a dialog
+// that nobody answers.
+static void FailTestOnAssert(const wxString& file, int line, const wxString& function, const wxString& condition,
+                             const wxString& message)
+{
+    ADD_FAILURE() << "wxWidgets assertion \"" << condition << "\" failed in " << function << " (" << file << ":"
+                  << line << "): " << message;
+}
+
 int main(int argc, char** argv)
 {
     // No test may touch the real home directory: score and settings files go here.
@@ -40,6 +49,7 @@ int main(int argc, char** argv)
     wxApp::SetInitializerFunction(MakeApp);
     if (!wxEntryStart(argc, argv))
         return 2;
+    wxSetAssertHandler(FailTestOnAssert);
     // Library messages go to the test output, never into a log box that waits for a click. The
     // library sets up its own target while it starts, so this comes after.
     delete wxLog::SetActiveTarget(new wxLogStderr);
