@@ -82,6 +82,14 @@ wxString NameOfGroup(const wxString& group)
     return name;
 }
 
+// The order in which players are listed: as typed, without regard to case; a case-sensitive
+// comparison settles ties so that the order never depends on the file's.
+int CompareNames(const wxString& first, const wxString& second)
+{
+    const int folded = first.CmpNoCase(second);
+    return folded != 0 ? folded : first.Cmp(second);
+}
+
 std::int32_t TakeIn(std::int32_t value, std::int32_t item)
 {
     value = (value << CHECK_LEFT_SHIFT) ^ item;
@@ -121,10 +129,15 @@ void ScoreStore::GetPlayerNames(wxArrayString& names)
     m_config->SetPath(PLAYERS_PATH);
     if (m_config->GetNumberOfGroups(false) == 0)
         return;
+    // The configuration keeps its groups in the order of their escaped names.
+    wxArrayString found;
     wxString group;
     long index;
-    for (bool found = m_config->GetFirstGroup(group, index); found; found = m_config->GetNextGroup(group, index))
-        names.Add(NameOfGroup(group));
+    for (bool more = m_config->GetFirstGroup(group, index); more; more = m_config->GetNextGroup(group, index))
+        found.Add(NameOfGroup(group));
+    found.Sort(CompareNames);
+    for (const wxString& name : found)
+        names.Add(name);
 }
 
 wxString ScoreStore::GetLastPlayer()

@@ -75,6 +75,28 @@ TEST_F(ScoresDialogTest, TheTableListsEveryPlayerWithTheAverageScore)
     EXPECT_TRUE(MessageRecorder::shown.empty());
 }
 
+TEST_F(ScoresDialogTest, PlayersComeAsTypedAlphabeticallyWithoutRegardToCase)
+{
+    // The file holds "a/b" as "a@2Fb" and ".." as "@2E@2E": the list must not follow those.
+    int n = 0;
+    for (const wxString& name : wxSplit("a0|zebra|a/b|Zed|B|..|a.b", '|')) {
+        ++n;
+        m_store->WriteScore(name, 0, 1, n);
+    }
+    m_store.reset();
+    m_store = std::make_unique<ScoreStore>(m_appName);
+    Make();
+    EXPECT_EQ(View()->GetText(), "Player\tWins\tGames\tScore\n"
+                                 "..\t0\t1\t6\n"
+                                 "a.b\t0\t1\t7\n"
+                                 "a/b\t0\t1\t3\n"
+                                 "a0\t0\t1\t1\n"
+                                 "B\t0\t1\t5\n"
+                                 "zebra\t0\t1\t2\n"
+                                 "Zed\t0\t1\t4\n");
+    EXPECT_TRUE(MessageRecorder::shown.empty());
+}
+
 TEST_F(ScoresDialogTest, AnEmptyFileGivesTheHeaderAlone)
 {
     Make();
