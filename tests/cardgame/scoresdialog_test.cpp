@@ -12,6 +12,7 @@
 #include <wx/dcmemory.h>
 #include <wx/image.h>
 
+#include <climits>
 #include <memory>
 #include <vector>
 
@@ -95,6 +96,28 @@ TEST_F(ScoresDialogTest, PlayersComeAsTypedAlphabeticallyWithoutRegardToCase)
                                  "zebra\t0\t1\t2\n"
                                  "Zed\t0\t1\t4\n");
     EXPECT_TRUE(MessageRecorder::shown.empty());
+}
+
+TEST_F(ScoresDialogTest, AveragesOfTotalsNearTheLargestIntAreExact)
+{
+    struct Case {
+        const char* name;
+        int games, total;
+        const char* average;
+    };
+    const Case cases[] = {
+        {"p1", 1, INT_MAX, "2147483647"},
+        {"p2", 2, INT_MAX, "1073741824"},
+        {"p3", 3, INT_MAX - 1, "715827882"},
+        {"p4", 1, 1 << 30, "1073741824"},
+    };
+    wxString expected = "Player\tWins\tGames\tScore\n";
+    for (const Case& c : cases) {
+        m_store->WriteScore(c.name, 0, c.games, c.total);
+        expected << c.name << "\t0\t" << c.games << '\t' << c.average << '\n';
+    }
+    Make();
+    EXPECT_EQ(View()->GetText(), expected);
 }
 
 TEST_F(ScoresDialogTest, AnEmptyFileGivesTheHeaderAlone)
