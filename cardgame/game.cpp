@@ -15,7 +15,9 @@
 #include <ctime>
 
 static const char* const SCORE_LABELS[] = {"Score:", "Games played:", "Games won:", "Average score:"};
-static const int SCORE_VALUE_WIDTH = 20;
+// The most digits a value of the panel has: an int's, and the average of an int total with a
+// game's score added.
+static const int SCORE_VALUE_DIGITS = 10;
 static const char* const DEBUG_CAPTION = "Debug message";
 
 Game::Game(int wins, int games, int score)
@@ -190,6 +192,21 @@ int Game::AddToTotal(int total, int score)
     return sum > INT_MAX ? INT_MAX : int(sum);
 }
 
+// The width of a minus sign and as many of the font's widest digit as a value can have.
+static wxCoord WidestValueWidth(wxDC& dc)
+{
+    wxUniChar widest = '0';
+    wxCoord widestWidth = 0;
+    for (char digit = '0'; digit <= '9'; ++digit) {
+        const wxCoord width = dc.GetTextExtent(wxString(digit)).x;
+        if (width > widestWidth) {
+            widest = digit;
+            widestWidth = width;
+        }
+    }
+    return dc.GetTextExtent("-" + wxString(widest, SCORE_VALUE_DIGITS)).x;
+}
+
 void Game::ShowScore(wxDC& dc)
 {
     dc.SetTextBackground(*TableColour());
@@ -209,7 +226,8 @@ void Game::ShowScore(wxDC& dc)
 
     wxCoord w, h;
     dc.GetTextExtent(SCORE_COLUMN_TEXT, &w, &h);
-    dc.DrawRectangle(px + w, py, SCORE_VALUE_WIDTH, 4 * h);
+    // A narrower value must not leave part of the one drawn before it.
+    dc.DrawRectangle(px + w, py, WidestValueWidth(dc), 4 * h);
 
     const long long values[] = {m_scoreCurrent, m_gamesPlayed, m_gamesWon,
                                 AverageScore(static_cast<long long>(m_scoreTotal) + CountedScore(), m_gamesPlayed)};

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <functional>
 #include <map>
 #include <set>
 #include <utility>
@@ -323,6 +324,48 @@ TEST_F(GameTest, ATotalAtTheLargestIntStaysThereWhateverIsAdded)
         EXPECT_FALSE(played.IsInPlay());
         EXPECT_EQ(played.GetTotalScore(), INT_MAX);
         EXPECT_EQ(played.GetGamesPlayed(), 2);
+    }
+}
+
+// Each foundation holds its suit from ace to king: a score of 104.
+void FillFoundations(Game& game)
+{
+    TableSetup setup(game);
+    for (int i = 0; i < FOUNDATION_COUNT; ++i) {
+        for (int rank = 1; rank <= 13; ++rank)
+            setup.Put(F(i), i % 4, rank);
+    }
+}
+
+TEST_F(GameTest, ANarrowerValueLeavesNothingOfTheOneBefore)
+{
+    struct Case {
+        const char* what;
+        std::function<void(Game&)> before;
+        std::function<void(Game&)> after;
+    };
+    const Case cases[] = {
+        {"score 104, then a new deal", FillFoundations, [](Game& g) { g.Deal(); }},
+        {"average 100, then 5", [](Game& g) { g.SetPlayerStats(0, 1, 100); }, [](Game& g) { g.SetPlayerStats(0, 1, 5); }},
+        {"average 1234567, then 0", [](Game& g) { g.SetPlayerStats(0, 1, 1234567); },
+         [](Game& g) { g.SetPlayerStats(0, 0, 0); }},
+        {"the widest value, then 0", [](Game& g) { g.SetPlayerStats(INT_MIN, INT_MIN, 0); },
+         [](Game& g) { g.SetPlayerStats(0, 0, 0); }},
+        {"the longest average, then 0", [](Game& g) { g.SetPlayerStats(0, 1, INT_MAX); },
+         [](Game& g) { g.SetPlayerStats(0, 0, 0); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Game changed(0, 0, 0);
+        TableSurface surface;
+        c.before(changed);
+        changed.ShowScore(surface.dc);
+        c.after(changed);
+        changed.ShowScore(surface.dc);
+
+        TableSurface fresh;
+        changed.ShowScore(fresh.dc);
+        EXPECT_EQ(ImageDifference(surface.Image(), fresh.Image()), "");
     }
 }
 
