@@ -457,25 +457,26 @@ TEST_F(CanvasTest, AScoreFileThatCannotBeWrittenIsReportedWhileTheWindowIsWhole)
             ASSERT_TRUE(wxMkdir(unwritable));
             ASSERT_TRUE(wxMkdir(scoreFile));
         }
-        wxSetEnv("HOME", unwritable);
-        Open();
-        ASSERT_EQ(canvas->GetPlayer(), PromptAnswer);
-        Click(canvas->ClientToScreen(wxPoint(STOCK_X + 20, STOCK_Y + 20)));
-        ASSERT_TRUE(game->IsInPlay());
+        {
+            ScopedHome scoresHome(unwritable);
+            Open();
+            ASSERT_EQ(canvas->GetPlayer(), PromptAnswer);
+            Click(canvas->ClientToScreen(wxPoint(STOCK_X + 20, STOCK_Y + 20)));
+            ASSERT_TRUE(game->IsInPlay());
 
-        MessageRecorder::Reset();
-        TableWholeAtBox.clear();
-        TableUnderBox = canvas;
-        SetPatienceMessageBox(RecordAndRepaint);
-        if (c.closed) {
-            wxCommandEvent exit(wxEVT_MENU, ID_PATIENCE_EXIT);
-            m_frame->ProcessWindowEvent(exit);
-        } else {
-            m_frame->Destroy();
+            MessageRecorder::Reset();
+            TableWholeAtBox.clear();
+            TableUnderBox = canvas;
+            SetPatienceMessageBox(RecordAndRepaint);
+            if (c.closed) {
+                wxCommandEvent exit(wxEVT_MENU, ID_PATIENCE_EXIT);
+                m_frame->ProcessWindowEvent(exit);
+            } else {
+                m_frame->Destroy();
+            }
+            PumpEvents();
+            SetPatienceMessageBox(MessageRecorder::Show);
         }
-        PumpEvents();
-        SetPatienceMessageBox(MessageRecorder::Show);
-        wxSetEnv("HOME", home);
 
         EXPECT_FALSE(m_frame);
         const wxString warning = "The score file could not be written:\n" + scoreFile + "\nThe scores of this session are lost.";

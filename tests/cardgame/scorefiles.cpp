@@ -61,3 +61,14 @@ wxArrayString FolderEntries(const wxString& folder)
     names.Sort();
     return names;
 }
+
+ScopedHome::ScopedHome(const wxString& folder)
+    : m_previous(wxGetHomeDir())
+{
+    wxSetEnv("HOME", folder);
+}
+
+ScopedHome::~ScopedHome()
+{
+    wxSetEnv("HOME", m_previous);
+}

@@ -20,3 +20,16 @@ wxString GroupLines(const wxString& fileText, const wxString& groupLine);
 
 // The names of everything in a folder, its subfolders' contents excluded, in sorted order.
 wxArrayString FolderEntries(const wxString& folder);
+
+// Points HOME at another folder while it lives, so that stores opened meanwhile use that folder.
+class ScopedHome {
+public:
+    explicit ScopedHome(const wxString& folder);
+    ~ScopedHome();
+
+    ScopedHome(const ScopedHome&) = delete;
+    ScopedHome& operator=(const ScopedHome&) = delete;
+
+private:
+    wxString m_previous;
+};

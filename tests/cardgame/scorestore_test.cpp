@@ -333,15 +333,16 @@ TEST_F(ScoreStoreTest, AFolderInTheFilesPlaceLosesTheScoresAndLeavesNothingBehin
             ASSERT_EQ(symlink(folder.fn_str(), target.fn_str()), 0);
         const wxArrayString before = FolderEntries(caseHome);
 
-        wxSetEnv("HOME", caseHome);
-        ScoreStore& store = Open();
-        // What the player prompt reads changes nothing.
-        Names(store);
-        store.GetLastPlayer();
-        if (c.changed)
-            store.WriteScore("Alice", 1, 1, 1);
-        Close();
-        wxSetEnv("HOME", home);
+        {
+            ScopedHome scoresHome(caseHome);
+            ScoreStore& store = Open();
+            // What the player prompt reads changes nothing.
+            Names(store);
+            store.GetLastPlayer();
+            if (c.changed)
+                store.WriteScore("Alice", 1, 1, 1);
+            Close();
+        }
 
         ASSERT_EQ(MessageRecorder::shown.size(), c.reported ? 1u : 0u);
         if (c.reported) {
