@@ -10,12 +10,14 @@
 #include <wx/dcmemory.h>
 #include <wx/pen.h>
 
+#include <climits>
 #include <cstdlib>
 #include <ctime>
 
 static const char* const SCORE_LABELS[] = {"Score:", "Games played:", "Games won:", "Average score:"};
-static const char* const SCORE_COLUMN_TEXT = "Average score:m_x";
-static const int SCORE_VALUE_WIDTH = 20;
+// The most digits a value of the panel has: an int's, and the average of an int total with a
+// game's score added.
+static const int SCORE_VALUE_DIGITS = 10;
 static const char* const DEBUG_CAPTION = "Debug message";
 
 Game::Game(int wins, int games, int score)
@@ -114,7 +116,7 @@ void Game::Deal()
     }
 
     if (m_playing)
-        m_scoreTotal += m_scoreCurrent;
+        m_scoreTotal = AddToTotal(m_scoreTotal, m_scoreCurrent);
     m_scoreCurrent = 0;
     m_playing = false;
 }
@@ -177,11 +179,32 @@ void Game::Redo(wxDC& dc)
     ShowScore(dc);
 }
 
-int Game::AverageScore(int total, int games)
+long long Game::AverageScore(long long total, int games)
 {
     if (games <= 0)
         return 0;
-    return (2 * total + games) / (2 * games);
+    return (2 * total + games) / (2 * static_cast<long long>(games));
+}
+
+int Game::AddToTotal(int total, int score)
+{
+    const long long sum = static_cast<long long>(total) + score;
+    return sum > INT_MAX ? INT_MAX : int(sum);
+}
+
+// The width of a minus sign and as many of the font's widest digit as a value can have.
+static wxCoord WidestValueWidth(wxDC& dc)
+{
+    wxUniChar widest = '0';
+    wxCoord widestWidth = 0;
+    for (char digit = '0'; digit <= '9'; ++digit) {
+        const wxCoord width = dc.GetTextExtent(wxString(digit)).x;
+        if (width > widestWidth) {
+            widest = digit;
+            widestWidth = width;
+        }
+    }
+    return dc.GetTextExtent("-" + wxString(widest, SCORE_VALUE_DIGITS)).x;
 }
 
 void Game::ShowScore(wxDC& dc)
@@ -203,13 +226,14 @@ void Game::ShowScore(wxDC& dc)
 
     wxCoord w, h;
     dc.GetTextExtent(SCORE_COLUMN_TEXT, &w, &h);
-    dc.DrawRectangle(px + w, py, SCORE_VALUE_WIDTH, 4 * h);
+    // A narrower value must not leave part of the one drawn before it.
+    dc.DrawRectangle(px + w, py, WidestValueWidth(dc), 4 * h);
 
-    const int values[] = {m_scoreCurrent, m_gamesPlayed, m_gamesWon,
-                          AverageScore(m_scoreTotal + CountedScore(), m_gamesPlayed)};
+    const long long values[] = {m_scoreCurrent, m_gamesPlayed, m_gamesWon,
+                                AverageScore(static_cast<long long>(m_scoreTotal) + CountedScore(), m_gamesPlayed)};
     for (int k = 0; k < 4; ++k) {
         dc.DrawText(SCORE_LABELS[k], px, py + k * h);
-        dc.DrawText(wxString::Format("%d", values[k]), px + w, py + k * h);
+        dc.DrawText(wxString::Format("%lld", values[k]), px + w, py + k * h);
     }
 }
 

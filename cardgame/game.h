@@ -29,6 +29,8 @@ const int COLUMN_X = 112;
 const int COLUMN_Y = 2;
 const int COLUMN_DX = 52;
 const int SCORE_PANEL_DX = 495; // from the stock's top card
+// The panel's values stand right of this text's width.
+const char* const SCORE_COLUMN_TEXT = "Average score:m_x";
 
 // Within this squared distance of the drop point every stack that passes the nearness test lies.
 const int DROP_SEARCH_DISTANCE = 120 * 120;
@@ -51,13 +53,14 @@ public:
     void ShowScore(wxDC& dc);
     void Redraw(wxDC& dc);
 
-    int GetTotalScore() const { return m_scoreTotal + CountedScore(); }
+    int GetTotalScore() const { return AddToTotal(m_scoreTotal, CountedScore()); }
     int GetGamesPlayed() const { return m_gamesPlayed; }
     int GetGamesWon() const { return m_gamesWon; }
     bool IsInPlay() const { return m_playing; }
 
-    // Total over games to the nearest whole number, halves up; 0 when no game was played.
-    static int AverageScore(int total, int games);
+    // Total over games to the nearest whole number, halves up; 0 when no game was played. In 64
+    // bits, for a stored total may be as large as an int holds.
+    static long long AverageScore(long long total, int games);
 
     // Card play.
     CardStack* FindStack(int x, int y);
@@ -83,6 +86,9 @@ private:
     // The score of the table counts towards the total only while its game is in play: a won game
     // has already banked it.
     int CountedScore() const { return m_playing ? m_scoreCurrent : 0; }
+    // A stored record may hold any total its check accepts: the sum stays at the largest int
+    // rather than wrap round.
+    static int AddToTotal(int total, int score);
     void MakeDragImages();
     void TurnStock(wxDC& dc);
     CardStack* AutoMoveDestination(CardStack* source, Card* card);

@@ -76,11 +76,10 @@ PatienceCanvas::PatienceCanvas(wxWindow* parent, int x, int y, int width, int he
 
 PatienceCanvas::~PatienceCanvas()
 {
-    SaveScore();
+    // The store's warning runs an event loop that may paint the table: the game goes last.
+    CloseScoreStore();
     delete m_game;
     m_game = nullptr;
-    delete m_scoreStore;
-    m_scoreStore = nullptr;
 }
 
 void PatienceCanvas::PrepareTableDC(wxDC& dc)
@@ -94,6 +93,17 @@ void PatienceCanvas::SaveScore()
     if (m_player.empty() || !m_scoreStore || !m_game)
         return;
     m_scoreStore->WriteScore(m_player, m_game->GetGamesWon(), m_game->GetGamesPlayed(), m_game->GetTotalScore());
+}
+
+void PatienceCanvas::CloseScoreStore()
+{
+    if (!m_scoreStore)
+        return;
+    SaveScore();
+    // Nothing that runs while the warning is open may reach the store being deleted.
+    ScoreStore* store = m_scoreStore;
+    m_scoreStore = nullptr;
+    delete store;
 }
 
 void PatienceCanvas::OnDraw(wxDC& dc)
@@ -111,11 +121,16 @@ void PatienceCanvas::OnDraw(wxDC& dc)
 
 void PatienceCanvas::PromptForPlayer()
 {
+    // A closed store means the window is going away: there is no one left to ask.
+    if (!m_scoreStore)
+        return;
     m_player = CurrentPrompt(this, m_scoreStore);
     if (m_player.empty()) {
         GetParent()->Close(true);
         return;
     }
+    if (!m_scoreStore) // closed while the prompt was open
+        return;
 
     int wins, games, score;
     m_scoreStore->ReadScore(m_player, &wins, &games, &score);

@@ -29,6 +29,9 @@ public:
     void Undo();
     void Redo();
     void SaveScore();
+    // Saves the player's record and closes the score store, which writes the score file and warns
+    // when it cannot; the table plays on without the store.
+    void CloseScoreStore();
     bool ConfirmAbandon();
     void EnableHelpingHand(bool on) { m_helpingHand = on; }
     void EnableRightButtonUndo(bool on) { m_rightButtonUndo = on; }

@@ -110,10 +110,12 @@ void PatienceFrame::OnHelpingHand(wxCommandEvent& event)
 
 void PatienceFrame::OnCloseWindow(wxCloseEvent& event)
 {
-    if (m_canvas->ConfirmAbandon()) {
-        Destroy();
+    if (!m_canvas->ConfirmAbandon()) {
+        if (event.CanVeto())
+            event.Veto();
         return;
     }
-    if (event.CanVeto())
-        event.Veto();
+    // A warning that the scores could not be written comes while every window is still whole.
+    m_canvas->CloseScoreStore();
+    Destroy();
 }

@@ -206,7 +206,7 @@ bool Game::HasWon()
     }
 
     ++m_gamesWon;
-    m_scoreTotal += m_scoreCurrent;
+    m_scoreTotal = AddToTotal(m_scoreTotal, m_scoreCurrent);
     m_scoreCurrent = 0;
     m_playing = false;
     return true;

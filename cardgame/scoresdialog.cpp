@@ -1,6 +1,7 @@
 // The scores dialog and the table of every player's wins, games and average score.
 #include "scoresdialog.h"
 
+#include "game.h"
 #include "scorestore.h"
 
 #include <wx/arrstr.h>
@@ -26,16 +27,6 @@ void ShowModally(ScoresDialog& dialog)
 }
 
 ScoresDisplayFunction CurrentDisplay = ShowModally;
-
-// The nearest whole number, a half going up; 64 bits so that a large total cannot overflow.
-int AverageScore(int totalScore, int gamesPlayed)
-{
-    if (gamesPlayed <= 0)
-        return 0;
-    const long long total = totalScore;
-    const long long games = gamesPlayed;
-    return int((2 * total + games) / (2 * games));
-}
 
 } // namespace
 
@@ -103,7 +94,7 @@ ScoresView::ScoresView(wxWindow* parent, ScoreStore* store)
     for (const wxString& name : names) {
         int wins, games, score;
         store->ReadScore(name, &wins, &games, &score);
-        text << name << '\t' << wins << '\t' << games << '\t' << AverageScore(score, games) << '\n';
+        text << name << '\t' << wins << '\t' << games << '\t' << Game::AverageScore(score, games) << '\n';
     }
     m_text = text;
 }

@@ -5,6 +5,7 @@
 
 #include <wx/arrstr.h>
 #include <wx/fileconf.h>
+#include <wx/filename.h>
 #include <wx/log.h>
 #include <wx/stdpaths.h>
 
@@ -13,6 +14,7 @@
 namespace {
 
 const char* const VENDOR_NAME = "Tebrinth";
+const char* const ROOT_PATH = "/";
 const char* const GENERAL_PATH = "/General";
 const char* const PLAYERS_PATH = "/Players";
 const char* const LAST_PLAYER_KEY = "LastPlayer";
@@ -82,6 +84,28 @@ wxString NameOfGroup(const wxString& group)
     return name;
 }
 
+// The order in which players are listed: as typed, without regard to case; a case-sensitive
+// comparison settles ties so that the order never depends on the file's.
+int CompareNames(const wxString& first, const wxString& second)
+{
+    const int folded = first.CmpNoCase(second);
+    return folded != 0 ? folded : first.Cmp(second);
+}
+
+// The library writes a temporary file beside the target and renames it over the target; over a
+// folder the rename fails and leaves that file behind. (A link is replaced, so it is no obstacle.)
+bool FolderInThePlace(const wxString& path)
+{
+    return wxFileName::Exists(path, wxFILE_EXISTS_DIR | wxFILE_EXISTS_NO_FOLLOW);
+}
+
+// Whether the configuration holds any value; the groups that merely looking creates hold none.
+bool HoldsValues(wxFileConfig& config)
+{
+    config.SetPath(ROOT_PATH);
+    return config.GetNumberOfEntries(true) > 0;
+}
+
 std::int32_t TakeIn(std::int32_t value, std::int32_t item)
 {
     value = (value << CHECK_LEFT_SHIFT) ^ item;
@@ -102,16 +126,17 @@ ScoreStore::ScoreStore(const wxString& appName)
 
 ScoreStore::~ScoreStore()
 {
+    const wxString path = wxStandardPaths::Get().GetUserConfigDir() + wxFILE_SEP_PATH + m_appName;
     bool written;
     {
         wxLogNull quiet;
-        written = m_config->Flush();
+        // Nothing was read from a folder in the file's place, so whatever the store holds is lost.
+        written = FolderInThePlace(path) ? !HoldsValues(*m_config) : m_config->Flush();
         m_config->DisableAutoSave();
         delete m_config;
     }
     if (written)
         return;
-    const wxString path = wxStandardPaths::Get().GetUserConfigDir() + wxFILE_SEP_PATH + m_appName;
     PatienceMessageBox("The score file could not be written:\n" + path + "\nThe scores of this session are lost.",
                        "Warning", wxOK | wxICON_EXCLAMATION);
 }
@@ -121,10 +146,15 @@ void ScoreStore::GetPlayerNames(wxArrayString& names)
     m_config->SetPath(PLAYERS_PATH);
     if (m_config->GetNumberOfGroups(false) == 0)
         return;
+    // The configuration keeps its groups in the order of their escaped names.
+    wxArrayString found;
     wxString group;
     long index;
-    for (bool found = m_config->GetFirstGroup(group, index); found; found = m_config->GetNextGroup(group, index))
-        names.Add(NameOfGroup(group));
+    for (bool more = m_config->GetFirstGroup(group, index); more; more = m_config->GetNextGroup(group, index))
+        found.Add(NameOfGroup(group));
+    found.Sort(CompareNames);
+    for (const wxString& name : found)
+        names.Add(name);
 }
 
 wxString ScoreStore::GetLastPlayer()

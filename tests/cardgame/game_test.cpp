@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <functional>
 #include <map>
 #include <set>
 #include <utility>
@@ -17,19 +19,21 @@ namespace {
 const int STOCK_CLICK_X = STOCK_X + 10;
 const int STOCK_CLICK_Y = STOCK_Y + 10;
 
+// Sends the top card of the stack at index by double click.
+void DoubleClickTop(Game& game, wxDC& dc, int index)
+{
+    int x, y;
+    StackAt(game, index)->TopCardPosition(&x, &y);
+    game.AutoMove(dc, x + 5, y + 5);
+}
+
 class GameTest : public testing::Test {
 protected:
     RecordedMessages<MessageBoxFunction> m_messages{SetPatienceMessageBox};
 
     CardStack* Stack(int index) { return StackAt(game, index); }
     void TurnStock() { game.PickUpCard(table.dc, STOCK_CLICK_X, STOCK_CLICK_Y); }
-    // Sends the top card of the stack at index by double click.
-    void DoubleClickTop(int index)
-    {
-        int x, y;
-        Stack(index)->TopCardPosition(&x, &y);
-        game.AutoMove(table.dc, x + 5, y + 5);
-    }
+    void DoubleClickTop(int index) { ::DoubleClickTop(game, table.dc, index); }
 
     TableHost host;
     TableSurface table;
@@ -235,11 +239,134 @@ TEST_F(GameTest, AnUndoneCardTheStockRefusesStaysOnTheTable)
 TEST_F(GameTest, AverageScoreRoundsHalvesUp)
 {
     struct Case {
-        int total, games, average;
+        long long total;
+        int games;
+        long long average;
     };
-    const Case cases[] = {{5, 2, 3}, {7, 3, 2}, {1, 2, 1}, {0, 0, 0}, {9, 0, 0}, {104, 1, 104}};
+    const Case cases[] = {{5, 2, 3}, {7, 3, 2}, {1, 2, 1}, {0, 0, 0}, {9, 0, 0}, {104, 1, 104},
+                          {INT_MAX, 1, INT_MAX}, {INT_MAX, 2, 1073741824}, {1 << 30, 1, 1 << 30},
+                          {INT_MAX - 1, 3, 715827882}, {INT_MAX, INT_MAX, 1},
+                          {INT_MAX + 104LL, 1, INT_MAX + 104LL}};
     for (const Case& c : cases)
         EXPECT_EQ(Game::AverageScore(c.total, c.games), c.average) << c.total << " over " << c.games;
+}
+
+// The pixels of one value of the score panel, drawn alone on a cleared table.
+wxImage PanelValue(Game& game, int row)
+{
+    TableSurface surface;
+    game.ShowScore(surface.dc);
+    int x, y;
+    game.GetStock()->TopCardPosition(&x, &y);
+    x += SCORE_PANEL_DX;
+    wxCoord labelWidth, lineHeight;
+    surface.dc.GetTextExtent(SCORE_COLUMN_TEXT, &labelWidth, &lineHeight);
+    const wxImage image = surface.Image();
+    x += labelWidth;
+    return image.GetSubImage(wxRect(x, y + row * lineHeight, image.GetWidth() - x, lineHeight));
+}
+
+const int GAMES_WON_ROW = 2;
+const int AVERAGE_ROW = 3;
+
+TEST_F(GameTest, ThePanelShowsTheAverageOfATotalNearTheLargestInt)
+{
+    struct Case {
+        int total, games;
+        int acesPlayed; // each sent to a foundation: the game is in play, its score counts in
+        int average;
+    };
+    const Case cases[] = {
+        {INT_MAX, 1, 0, INT_MAX},
+        {INT_MAX, 2, 0, 1073741824},
+        {1 << 30, 1, 0, 1 << 30},
+        {INT_MAX - 3, 1, 8, 1073741826},
+        {INT_MAX, 2, 1, 715827883},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.total << " over " << c.games << ", " << c.acesPlayed << " aces");
+        Game played(0, c.games, c.total);
+        {
+            TableSetup setup(played);
+            for (int i = 0; i < c.acesPlayed; ++i)
+                setup.Put(C(i), i % 4, 1);
+        }
+        for (int i = 0; i < c.acesPlayed; ++i)
+            ::DoubleClickTop(played, table.dc, C(i));
+        ASSERT_EQ(played.IsInPlay(), c.acesPlayed > 0);
+
+        // The games-won row draws its number as it is, with no arithmetic on the way.
+        Game reference(c.average, 0, 0);
+        EXPECT_EQ(ImageDifference(PanelValue(played, AVERAGE_ROW), PanelValue(reference, GAMES_WON_ROW)), "");
+    }
+}
+
+TEST_F(GameTest, ATotalAtTheLargestIntStaysThereWhateverIsAdded)
+{
+    enum Ending { DEALT_AGAIN, WON };
+    for (Ending ending : {DEALT_AGAIN, WON}) {
+        SCOPED_TRACE(ending == WON ? "won" : "dealt again");
+        Game played(0, 1, INT_MAX);
+        {
+            TableSetup setup(played);
+            setup.Put(C(0), HEARTS, 1);
+            if (ending == DEALT_AGAIN)
+                setup.Put(C(1), SPADES, 1);
+        }
+        ::DoubleClickTop(played, table.dc, C(0));
+        ASSERT_TRUE(played.IsInPlay());
+        EXPECT_EQ(played.GetTotalScore(), INT_MAX);
+
+        if (ending == WON)
+            EXPECT_TRUE(played.HasWon());
+        else
+            played.Deal();
+        EXPECT_FALSE(played.IsInPlay());
+        EXPECT_EQ(played.GetTotalScore(), INT_MAX);
+        EXPECT_EQ(played.GetGamesPlayed(), 2);
+    }
+}
+
+// Each foundation holds its suit from ace to king: a score of 104.
+void FillFoundations(Game& game)
+{
+    TableSetup setup(game);
+    for (int i = 0; i < FOUNDATION_COUNT; ++i) {
+        for (int rank = 1; rank <= 13; ++rank)
+            setup.Put(F(i), i % 4, rank);
+    }
+}
+
+TEST_F(GameTest, ANarrowerValueLeavesNothingOfTheOneBefore)
+{
+    struct Case {
+        const char* what;
+        std::function<void(Game&)> before;
+        std::function<void(Game&)> after;
+    };
+    const Case cases[] = {
+        {"score 104, then a new deal", FillFoundations, [](Game& g) { g.Deal(); }},
+        {"average 100, then 5", [](Game& g) { g.SetPlayerStats(0, 1, 100); }, [](Game& g) { g.SetPlayerStats(0, 1, 5); }},
+        {"average 1234567, then 0", [](Game& g) { g.SetPlayerStats(0, 1, 1234567); },
+         [](Game& g) { g.SetPlayerStats(0, 0, 0); }},
+        {"the widest value, then 0", [](Game& g) { g.SetPlayerStats(INT_MIN, INT_MIN, 0); },
+         [](Game& g) { g.SetPlayerStats(0, 0, 0); }},
+        {"the longest average, then 0", [](Game& g) { g.SetPlayerStats(0, 1, INT_MAX); },
+         [](Game& g) { g.SetPlayerStats(0, 0, 0); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Game changed(0, 0, 0);
+        TableSurface surface;
+        c.before(changed);
+        changed.ShowScore(surface.dc);
+        c.after(changed);
+        changed.ShowScore(surface.dc);
+
+        TableSurface fresh;
+        changed.ShowScore(fresh.dc);
+        EXPECT_EQ(ImageDifference(surface.Image(), fresh.Image()), "");
+    }
 }
 
 // Every move draws the panel again over itself on a context fresh from the window.

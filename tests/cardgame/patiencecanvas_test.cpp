@@ -6,6 +6,7 @@
 #include "messagerecorder.h"
 #include "patiencecanvas.h"
 #include "patienceframe.h"
+#include "scorefiles.h"
 #include "scorestore.h"
 #include "tablecolours.h"
 #include "tablesetup.h"
@@ -19,6 +20,8 @@
 #include <wx/uiaction.h>
 #include <wx/utils.h>
 #include <wx/weakref.h>
+
+#include <vector>
 
 namespace {
 
@@ -69,6 +72,23 @@ wxString AnswerPrompt(wxWindow* parent, ScoreStore*)
 wxString AppName()
 {
     return wxTheApp->GetAppName();
+}
+
+// The table under a message box, and whether it was whole when each box came up.
+wxWeakRef<PatienceCanvas> TableUnderBox;
+std::vector<bool> TableWholeAtBox;
+
+// Does what a real modal box does besides recording: its event loop runs, and the table below it
+// is painted again.
+int RecordAndRepaint(const wxString& text, const wxString& caption, long style, wxWindow* parent)
+{
+    TableWholeAtBox.push_back(TableUnderBox && !TableUnderBox->IsBeingDeleted() && TableUnderBox->GetGame());
+    if (TableUnderBox) {
+        TableUnderBox->Refresh();
+        TableUnderBox->Update();
+    }
+    PumpEvents();
+    return MessageRecorder::Show(text, caption, style, parent);
 }
 
 // Lets the X server deliver what the simulator sent and the program handle it: waits until the
@@ -210,6 +230,23 @@ TEST_F(CanvasTest, PaintsWhileThePromptIsOpenNeverPromptAgain)
     }
     Settle();
     EXPECT_EQ(PromptCount, 1);
+}
+
+TEST_F(CanvasTest, APromptStillWaitingWhenTheWindowClosesIsNeverShown)
+{
+    PatienceFrame* frame = new PatienceFrame(nullptr, "Quarrendale", -1, -1, 668, 510);
+    m_frame = frame;
+    frame->Show(true);
+    {
+        wxClientDC dc(frame->GetCanvas());
+        frame->GetCanvas()->OnDraw(dc);
+    }
+    wxCommandEvent exit(wxEVT_MENU, ID_PATIENCE_EXIT);
+    frame->ProcessWindowEvent(exit);
+    PumpEvents();
+    EXPECT_EQ(PromptCount, 0);
+    EXPECT_FALSE(m_frame);
+    EXPECT_TRUE(MessageRecorder::shown.empty());
 }
 
 TEST_F(CanvasTest, CancellingThePromptClosesTheProgramAndSavesNothing)
@@ -394,6 +431,70 @@ TEST_F(CanvasTest, AbandonIsAskedOnlyWhileAGameIsInPlay)
     EXPECT_EQ(MessageRecorder::shown[0].caption, "Warning");
     EXPECT_EQ(MessageRecorder::shown[0].style, wxYES_NO | wxICON_QUESTION);
     EXPECT_TRUE(canvas->ConfirmAbandon());
+}
+
+TEST_F(CanvasTest, AScoreFileThatCannotBeWrittenIsReportedWhileTheWindowIsWhole)
+{
+    struct Case {
+        const char* what;
+        bool folderInThePlace; // else the home folder is missing
+        bool closed;           // through Exit, as the player ends the program; else destroyed at once
+    };
+    const Case cases[] = {
+        {"no home folder, Exit", false, true},
+        {"a folder in the file's place, Exit", true, true},
+        {"no home folder, destroyed", false, false},
+        {"a folder in the file's place, destroyed", true, false},
+    };
+    const wxString home = wxGetHomeDir();
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const wxString unwritable = wxString::Format("%s/unwritable-%d", home, ++n);
+        const wxString appName = AppName();
+        const wxString scoreFile = unwritable + "/" + appName;
+        if (c.folderInThePlace) {
+            ASSERT_TRUE(wxMkdir(unwritable));
+            ASSERT_TRUE(wxMkdir(scoreFile));
+        }
+        {
+            ScopedHome scoresHome(unwritable);
+            Open();
+            ASSERT_EQ(canvas->GetPlayer(), PromptAnswer);
+            Click(canvas->ClientToScreen(wxPoint(STOCK_X + 20, STOCK_Y + 20)));
+            ASSERT_TRUE(game->IsInPlay());
+
+            MessageRecorder::Reset();
+            TableWholeAtBox.clear();
+            TableUnderBox = canvas;
+            SetPatienceMessageBox(RecordAndRepaint);
+            if (c.closed) {
+                wxCommandEvent exit(wxEVT_MENU, ID_PATIENCE_EXIT);
+                m_frame->ProcessWindowEvent(exit);
+            } else {
+                m_frame->Destroy();
+            }
+            PumpEvents();
+            SetPatienceMessageBox(MessageRecorder::Show);
+        }
+
+        EXPECT_FALSE(m_frame);
+        const wxString warning = "The score file could not be written:\n" + scoreFile + "\nThe scores of this session are lost.";
+        ASSERT_EQ(MessageRecorder::shown.size(), c.closed ? 2u : 1u);
+        const ShownMessage& box = MessageRecorder::shown.back();
+        EXPECT_EQ(box.text, warning);
+        EXPECT_EQ(box.caption, "Warning");
+        EXPECT_EQ(box.style, wxOK | wxICON_EXCLAMATION);
+        if (c.closed) {
+            EXPECT_TRUE(TableWholeAtBox.back());
+        }
+
+        if (!c.folderInThePlace) {
+            EXPECT_FALSE(wxDirExists(unwritable));
+            continue;
+        }
+        EXPECT_EQ(FolderEntries(unwritable), wxArrayString(1, &appName)) << "nothing but the folder in the file's place";
+    }
 }
 
 TEST_F(CanvasTest, MenuCommandsDealUndoAndRedo)

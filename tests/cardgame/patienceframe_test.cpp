@@ -146,4 +146,15 @@ TEST_F(PatienceFrameTest, ScoresShowsTheTableStoreInADialogThatEndsWithTheComman
     EXPECT_TRUE(displayedScores.text.StartsWith("Player\tWins\tGames\tScore\n"));
 }
 
+TEST_F(PatienceFrameTest, ScoresAfterTheStoreClosedShowsNothing)
+{
+    displayedScores = DisplayedScores();
+    m_frame->GetCanvas()->CloseScoreStore();
+    ScoresDisplayFunction previous = SetScoresDisplay(RecordScoresDisplay);
+    Command(ID_PATIENCE_SCORES);
+    SetScoresDisplay(previous);
+    EXPECT_EQ(displayedScores.count, 0);
+    EXPECT_TRUE(MessageRecorder::shown.empty());
+}
+
 } // namespace

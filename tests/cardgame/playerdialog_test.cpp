@@ -118,6 +118,19 @@ TEST_F(PlayerDialogTest, BuildsTheControlsInTheirPlaces)
     EXPECT_EQ(listRect.GetBottom() + 1, fieldRect.GetTop() - 10);
 }
 
+TEST_F(PlayerDialogTest, ListsTheNamesAsTypedAlphabeticallyWithoutRegardToCase)
+{
+    // The file holds "a/b" as "a@2Fb" and ".." as "@2E@2E": the list must not follow those.
+    {
+        ScoreStore store(m_appName);
+        for (const wxString& name : wxSplit("a0|zebra|a/b|Zed|B|..|a.b", '|'))
+            store.WriteScore(name, 0, 0, 0);
+    }
+    Make();
+    EXPECT_EQ(List()->GetStrings(), wxSplit("..|a.b|a/b|a0|B|zebra|Zed", '|'));
+    EXPECT_TRUE(MessageRecorder::shown.empty());
+}
+
 TEST_F(PlayerDialogTest, PreselectsTheLastPlayerOnlyOnAnExactMatch)
 {
     struct Case {

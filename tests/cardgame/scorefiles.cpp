@@ -6,6 +6,8 @@
 #include <wx/tokenzr.h>
 #include <wx/utils.h>
 
+#include <filesystem>
+
 wxString FreshScoreFileName()
 {
     static int counter = 0;
@@ -49,4 +51,24 @@ wxString GroupLines(const wxString& fileText, const wxString& groupLine)
             lines << line << "\n";
     }
     return lines;
+}
+
+wxArrayString FolderEntries(const wxString& folder)
+{
+    wxArrayString names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.ToStdString()))
+        names.Add(wxString(entry.path().filename().string()));
+    names.Sort();
+    return names;
+}
+
+ScopedHome::ScopedHome(const wxString& folder)
+    : m_previous(wxGetHomeDir())
+{
+    wxSetEnv("HOME", folder);
+}
+
+ScopedHome::~ScopedHome()
+{
+    wxSetEnv("HOME", m_previous);
 }

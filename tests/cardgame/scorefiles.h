@@ -1,6 +1,7 @@
 // Score files for tests: each test gets its own file in the private test HOME.
 #pragma once
 
+#include <wx/arrstr.h>
 #include <wx/string.h>
 
 // A score-file name no other test in this run uses; the file does not exist yet.
@@ -16,3 +17,19 @@ wxString ReadScoreFile(const wxString& appName);
 
 // The lines of one group of the file, the group's own line excluded.
 wxString GroupLines(const wxString& fileText, const wxString& groupLine);
+
+// The names of everything in a folder, its subfolders' contents excluded, in sorted order.
+wxArrayString FolderEntries(const wxString& folder);
+
+// Points HOME at another folder while it lives, so that stores opened meanwhile use that folder.
+class ScopedHome {
+public:
+    explicit ScopedHome(const wxString& folder);
+    ~ScopedHome();
+
+    ScopedHome(const ScopedHome&) = delete;
+    ScopedHome& operator=(const ScopedHome&) = delete;
+
+private:
+    wxString m_previous;
+};

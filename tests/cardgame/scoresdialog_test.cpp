@@ -12,6 +12,7 @@
 #include <wx/dcmemory.h>
 #include <wx/image.h>
 
+#include <climits>
 #include <memory>
 #include <vector>
 
@@ -73,6 +74,50 @@ TEST_F(ScoresDialogTest, TheTableListsEveryPlayerWithTheAverageScore)
                                  "erin\t0\t0\t0\n");
     EXPECT_EQ(m_store->GetLastPlayer(), "erin");
     EXPECT_TRUE(MessageRecorder::shown.empty());
+}
+
+TEST_F(ScoresDialogTest, PlayersComeAsTypedAlphabeticallyWithoutRegardToCase)
+{
+    // The file holds "a/b" as "a@2Fb" and ".." as "@2E@2E": the list must not follow those.
+    int n = 0;
+    for (const wxString& name : wxSplit("a0|zebra|a/b|Zed|B|..|a.b", '|')) {
+        ++n;
+        m_store->WriteScore(name, 0, 1, n);
+    }
+    m_store.reset();
+    m_store = std::make_unique<ScoreStore>(m_appName);
+    Make();
+    EXPECT_EQ(View()->GetText(), "Player\tWins\tGames\tScore\n"
+                                 "..\t0\t1\t6\n"
+                                 "a.b\t0\t1\t7\n"
+                                 "a/b\t0\t1\t3\n"
+                                 "a0\t0\t1\t1\n"
+                                 "B\t0\t1\t5\n"
+                                 "zebra\t0\t1\t2\n"
+                                 "Zed\t0\t1\t4\n");
+    EXPECT_TRUE(MessageRecorder::shown.empty());
+}
+
+TEST_F(ScoresDialogTest, AveragesOfTotalsNearTheLargestIntAreExact)
+{
+    struct Case {
+        const char* name;
+        int games, total;
+        const char* average;
+    };
+    const Case cases[] = {
+        {"p1", 1, INT_MAX, "2147483647"},
+        {"p2", 2, INT_MAX, "1073741824"},
+        {"p3", 3, INT_MAX - 1, "715827882"},
+        {"p4", 1, 1 << 30, "1073741824"},
+    };
+    wxString expected = "Player\tWins\tGames\tScore\n";
+    for (const Case& c : cases) {
+        m_store->WriteScore(c.name, 0, c.games, c.total);
+        expected << c.name << "\t0\t" << c.games << '\t' << c.average << '\n';
+    }
+    Make();
+    EXPECT_EQ(View()->GetText(), expected);
 }
 
 TEST_F(ScoresDialogTest, AnEmptyFileGivesTheHeaderAlone)

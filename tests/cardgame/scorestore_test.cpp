@@ -9,7 +9,10 @@
 #include <wx/arrstr.h>
 #include <wx/fileconf.h>
 #include <wx/filefn.h>
+#include <wx/filename.h>
 #include <wx/utils.h>
+
+#include <unistd.h>
 
 #include <iterator>
 #include <memory>
@@ -297,6 +300,62 @@ TEST_F(ScoreStoreTest, AFileThatCannotBeWrittenIsReportedWhenTheStoreGoesAway)
     EXPECT_TRUE(box.text.Contains(missing + "/" + m_appName)) << box.text;
     EXPECT_EQ(box.caption, "Warning");
     EXPECT_EQ(box.style, wxOK | wxICON_EXCLAMATION);
+}
+
+TEST_F(ScoreStoreTest, AFolderInTheFilesPlaceLosesTheScoresAndLeavesNothingBehind)
+{
+    enum Place { FOLDER, LINK_TO_FOLDER };
+    struct Case {
+        const char* what;
+        Place place;
+        bool changed;
+        bool reported;
+    };
+    // The library renames its temporary file over the target: that replaces a link, never a folder.
+    const Case cases[] = {
+        {"folder, a record written", FOLDER, true, true},
+        {"folder, nothing changed", FOLDER, false, false},
+        {"link to a folder, a record written", LINK_TO_FOLDER, true, false},
+    };
+    const wxString home = wxGetHomeDir();
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        MessageRecorder::Reset();
+        const wxString caseHome = wxString::Format("%s/folder-home-%d", home, ++n);
+        const wxString target = caseHome + "/" + m_appName;
+        const wxString folder = caseHome + "/folder";
+        ASSERT_TRUE(wxMkdir(caseHome));
+        ASSERT_TRUE(wxMkdir(folder));
+        if (c.place == FOLDER)
+            ASSERT_TRUE(wxRenameFile(folder, target));
+        else
+            ASSERT_EQ(symlink(folder.fn_str(), target.fn_str()), 0);
+        const wxArrayString before = FolderEntries(caseHome);
+
+        {
+            ScopedHome scoresHome(caseHome);
+            ScoreStore& store = Open();
+            // What the player prompt reads changes nothing.
+            Names(store);
+            store.GetLastPlayer();
+            if (c.changed)
+                store.WriteScore("Alice", 1, 1, 1);
+            Close();
+        }
+
+        ASSERT_EQ(MessageRecorder::shown.size(), c.reported ? 1u : 0u);
+        if (c.reported) {
+            EXPECT_EQ(MessageRecorder::shown[0].text,
+                      "The score file could not be written:\n" + target + "\nThe scores of this session are lost.");
+        }
+        if (c.place == FOLDER) {
+            EXPECT_EQ(FolderEntries(caseHome), before);
+            continue;
+        }
+        EXPECT_TRUE(wxFileName::FileExists(target)) << "the link was replaced by the file";
+        EXPECT_TRUE(FolderEntries(folder).empty());
+    }
 }
 
 } // namespace

@@ -2,43 +2,8 @@
 # Quarrendale as a user sees it: the player prompt, turning the stock, undo from the menu and the
 # right button, the abandon question, and the score file that keeps the player for the next run.
 source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/brisknell_steps.sh"
 brisknell=$1
-
-GREEN="0,128,0"
-STOCK_X=2; STOCK_Y=290; WASTE_X=2; WASTE_Y=362
-
-# Sets TX, TY: where the card table starts on the screen (its top-left corner is table green).
-find_table() {
-    local box
-    box=$(convert "$1" -fill white +opaque "rgb($GREEN)" -trim -format '%X %Y' info:)
-    read -r TX TY <<<"$box"
-    TX=${TX#+}; TY=${TY#+}
-}
-
-# A message box's or dialog's button: BOX X-FRACTION-NUMERATOR/4 from the left, on its bottom row.
-press_box_button() {
-    local box
-    box=$(wait_window "$1")
-    window_geometry "$box"
-    xdotool mousemove --window "$box" $((WW * $2 / 4)) $((WH - $3)) click 1
-    settle 1
-}
-
-# choose_player NAME: types the name into the prompt's field (unless empty) and presses OK.
-choose_player() {
-    local dialog
-    dialog=$(wait_window "Player Selection")
-    settle
-    window_geometry "$dialog"
-    if [ -n "$1" ]; then
-        xdotool mousemove --window "$dialog" $((WW / 2)) $((WH - 68)) click 1
-        settle 0.2
-        xdotool type "$1"
-    fi
-    xdotool mousemove --window "$dialog" 50 $((WH - 25)) click 1
-    wait_no_window "Player Selection"
-    settle
-}
 
 start_display
 start_program "$brisknell"
@@ -110,7 +75,8 @@ program_running || fail "No keeps the program running"
 wait_window Quarrendale >/dev/null
 menu "$frame" g x
 press_box_button Warning 3 17
-wait_for_exit 15 || fail "Yes ends the program"
+wait_for_status 15 || fail "Yes ends the program"
+expect_eq "$STATUS" 0 "the exit status after Yes"
 
 scores="$HOME/brisknell"
 [ -f "$scores" ] || fail "the score file is written at exit"
@@ -126,5 +92,6 @@ choose_player ""
 frame=$(wait_window Quarrendale)
 xdotool search --onlyvisible --name "^Quarrendale$" | grep -vqx "$frame" && fail "OK with the preselected name shows no message"
 menu "$frame" g x
-wait_for_exit 15 || fail "Exit without a move ends the program at once"
+wait_for_status 15 || fail "Exit without a move ends the program at once"
+expect_eq "$STATUS" 0 "the exit status after Exit without a move"
 echo "brisknell: all checks passed"

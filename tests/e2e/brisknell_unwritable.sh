@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# Quarrendale when its score file cannot be written, the home folder missing or a folder in the
+# file's place: the warning comes while the table still stands, the program ends normally, and the
+# home folder holds nothing new.
+source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/brisknell_steps.sh"
+brisknell=$1
+
+start_display
+for place in missing folder; do
+    export HOME="$E2E_DIR/home-$place"
+    if [ "$place" = folder ]; then
+        mkdir -p "$HOME/brisknell"
+    fi
+    start_program "$brisknell"
+    choose_player Ann
+    frame=$(wait_window Quarrendale)
+    shot="$E2E_DIR/table.png"
+    screenshot "$shot"
+    find_table "$shot"
+    xdotool mousemove $((TX + STOCK_X + 25)) $((TY + STOCK_Y + 35)) click 1
+    settle
+
+    # Exit with a game in play: Yes to the abandon question, then the warning.
+    menu "$frame" g x
+    question=$(wait_window Warning)
+    press_box_button Warning 3 17
+    warning=$(wait_new_window Warning "$question")
+    settle
+    expected=$(printf 'The score file could not be written:\n%s\nThe scores of this session are lost.' "$HOME/brisknell")
+    expect_eq "$(box_text "$warning")" "$expected" "$place: the warning's text"
+
+    screenshot "$shot"
+    wait_window Quarrendale >/dev/null
+    white=$(count_colour "$shot" $((TX + 112)) $((TY + 2)) 50 70 255,255,255)
+    [ "$white" -gt 500 ] || fail "$place: the table stands behind the warning"
+
+    window_geometry "$warning"
+    xdotool mousemove --window "$warning" $((WW / 2)) $((WH - 17)) click 1
+    wait_for_status 15 || fail "$place: OK ends the program"
+    expect_eq "$STATUS" 0 "$place: the exit status"
+
+    if [ "$place" = missing ]; then
+        [ ! -e "$HOME" ] || fail "the missing home folder stays missing"
+    else
+        expect_eq "$(ls -A "$HOME")" brisknell "the home folder's contents"
+        expect_eq "$(ls -A "$HOME/brisknell")" "" "the folder in the file's place"
+    fi
+done
+echo "brisknell_unwritable: all checks passed"
