@@ -116,7 +116,7 @@ void Game::Deal()
     }
 
     if (m_playing)
-        m_scoreTotal = AddToTotal(m_scoreTotal, m_scoreCurrent);
+        m_scoreTotal = CappedSum(m_scoreTotal, m_scoreCurrent);
     m_scoreCurrent = 0;
     m_playing = false;
 }
@@ -135,7 +135,7 @@ void Game::DoMove(wxDC& dc, CardStack* src, CardStack* dest)
 
     if (!m_playing) {
         m_playing = true;
-        ++m_gamesPlayed;
+        m_gamesPlayed = CappedSum(m_gamesPlayed, 1);
     }
     ShowScore(dc);
 }
@@ -186,9 +186,9 @@ long long Game::AverageScore(long long total, int games)
     return (2 * total + games) / (2 * static_cast<long long>(games));
 }
 
-int Game::AddToTotal(int total, int score)
+int Game::CappedSum(int value, int added)
 {
-    const long long sum = static_cast<long long>(total) + score;
+    const long long sum = static_cast<long long>(value) + added;
     return sum > INT_MAX ? INT_MAX : int(sum);
 }
 

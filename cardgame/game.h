@@ -53,7 +53,7 @@ public:
     void ShowScore(wxDC& dc);
     void Redraw(wxDC& dc);
 
-    int GetTotalScore() const { return AddToTotal(m_scoreTotal, CountedScore()); }
+    int GetTotalScore() const { return CappedSum(m_scoreTotal, CountedScore()); }
     int GetGamesPlayed() const { return m_gamesPlayed; }
     int GetGamesWon() const { return m_gamesWon; }
     bool IsInPlay() const { return m_playing; }
@@ -86,9 +86,9 @@ private:
     // The score of the table counts towards the total only while its game is in play: a won game
     // has already banked it.
     int CountedScore() const { return m_playing ? m_scoreCurrent : 0; }
-    // A stored record may hold any total its check accepts: the sum stays at the largest int
-    // rather than wrap round.
-    static int AddToTotal(int total, int score);
+    // A stored record may hold any numbers its check accepts: a count or total that reaches the
+    // largest int stays there rather than wrap round.
+    static int CappedSum(int value, int added);
     void MakeDragImages();
     void TurnStock(wxDC& dc);
     CardStack* AutoMoveDestination(CardStack* source, Card* card);

@@ -205,8 +205,8 @@ bool Game::HasWon()
             return false;
     }
 
-    ++m_gamesWon;
-    m_scoreTotal = AddToTotal(m_scoreTotal, m_scoreCurrent);
+    m_gamesWon = CappedSum(m_gamesWon, 1);
+    m_scoreTotal = CappedSum(m_scoreTotal, m_scoreCurrent);
     m_scoreCurrent = 0;
     m_playing = false;
     return true;

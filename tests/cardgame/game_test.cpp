@@ -301,12 +301,12 @@ TEST_F(GameTest, ThePanelShowsTheAverageOfATotalNearTheLargestInt)
     }
 }
 
-TEST_F(GameTest, ATotalAtTheLargestIntStaysThereWhateverIsAdded)
+TEST_F(GameTest, ARecordAtTheLargestIntsStaysThereWhateverIsAdded)
 {
     enum Ending { DEALT_AGAIN, WON };
     for (Ending ending : {DEALT_AGAIN, WON}) {
         SCOPED_TRACE(ending == WON ? "won" : "dealt again");
-        Game played(0, 1, INT_MAX);
+        Game played(INT_MAX, INT_MAX, INT_MAX);
         {
             TableSetup setup(played);
             setup.Put(C(0), HEARTS, 1);
@@ -323,7 +323,8 @@ TEST_F(GameTest, ATotalAtTheLargestIntStaysThereWhateverIsAdded)
             played.Deal();
         EXPECT_FALSE(played.IsInPlay());
         EXPECT_EQ(played.GetTotalScore(), INT_MAX);
-        EXPECT_EQ(played.GetGamesPlayed(), 2);
+        EXPECT_EQ(played.GetGamesPlayed(), INT_MAX);
+        EXPECT_EQ(played.GetGamesWon(), INT_MAX);
     }
 }
 
