@@ -75,7 +75,7 @@ program_running || fail "No keeps the program running"
 wait_window Quarrendale >/dev/null
 menu "$frame" g x
 press_box_button Warning 3 17
-wait_for_status 15 || fail "Yes ends the program"
+wait_for_exit 15 || fail "Yes ends the program"
 expect_eq "$STATUS" 0 "the exit status after Yes"
 
 scores="$HOME/brisknell"
@@ -92,6 +92,6 @@ choose_player ""
 frame=$(wait_window Quarrendale)
 xdotool search --onlyvisible --name "^Quarrendale$" | grep -vqx "$frame" && fail "OK with the preselected name shows no message"
 menu "$frame" g x
-wait_for_status 15 || fail "Exit without a move ends the program at once"
+wait_for_exit 15 || fail "Exit without a move ends the program at once"
 expect_eq "$STATUS" 0 "the exit status after Exit without a move"
 echo "brisknell: all checks passed"

@@ -1,5 +1,5 @@
-# Steps of Quarrendale's end-to-end tests: the table on the screen, the player prompt, message
-# boxes, and how the program ended. Sourced after lib.sh.
+# Steps of Quarrendale's end-to-end tests: the table on the screen, the player prompt and message
+# boxes. Sourced after lib.sh.
 
 GREEN="0,128,0"
 STOCK_X=2; STOCK_Y=290; WASTE_X=2; WASTE_Y=362
@@ -43,19 +43,6 @@ box_text() {
     xdotool mousemove --window "$1" $((WW / 2)) 14 click --repeat 3 --delay 80 1
     settle 0.5
     xclip -o -selection primary 2>/dev/null || true
-}
-
-# wait_for_status SECONDS: true when the program ended within that time; sets STATUS to its exit
-# status (wait_for_exit passes over it).
-wait_for_status() {
-    local deadline=$((SECONDS + $1))
-    while program_running; do
-        [ $SECONDS -ge $deadline ] && return 1
-        sleep 0.1
-    done
-    STATUS=0
-    wait "$PROGRAM_PID" 2>/dev/null || STATUS=$?
-    PROGRAM_PID=""
 }
 
 # wait_new_window TITLE OLD: prints the id of a visible window with exactly that title other than

@@ -37,7 +37,7 @@ for place in missing folder; do
 
     window_geometry "$warning"
     xdotool mousemove --window "$warning" $((WW / 2)) $((WH - 17)) click 1
-    wait_for_status 15 || fail "$place: OK ends the program"
+    wait_for_exit 15 || fail "$place: OK ends the program"
     expect_eq "$STATUS" 0 "$place: the exit status"
 
     if [ "$place" = missing ]; then

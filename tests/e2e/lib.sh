@@ -43,16 +43,29 @@ program_running() {
     kill -0 "$PROGRAM_PID" 2>/dev/null
 }
 
-# wait_for_exit SECONDS: true when the program ended within that time.
+# wait_for_exit SECONDS: true when the program ended within that time; sets STATUS to its exit
+# status.
 wait_for_exit() {
     local deadline=$((SECONDS + $1))
     while program_running; do
         [ $SECONDS -ge $deadline ] && return 1
         sleep 0.1
     done
-    wait "$PROGRAM_PID" 2>/dev/null || true
+    STATUS=0
+    wait "$PROGRAM_PID" 2>/dev/null || STATUS=$?
     PROGRAM_PID=""
     return 0
+}
+
+# answer_box TITLE: presses Return in the message box with that title.
+answer_box() {
+    local box
+    box=$(wait_window "$1")
+    xdotool mousemove --window "$box" 5 5
+    xdotool windowfocus "$box"
+    settle
+    xdotool key Return
+    settle
 }
 
 # wait_window TITLE: prints the id of the first visible window with exactly that title.

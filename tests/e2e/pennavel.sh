@@ -5,17 +5,6 @@ pennavel=$1
 collection="$(dirname "$0")/../../poems/pennavel.dat"
 cp "$collection" "$E2E_DIR/work/pennavel.dat"
 
-# answer_box TITLE: presses Return in the message box with that title.
-answer_box() {
-    local box
-    box=$(wait_window "$1")
-    xdotool mousemove --window "$box" 5 5
-    xdotool windowfocus "$box"
-    settle
-    xdotool key Return
-    settle
-}
-
 # Page size: the window is exactly the page, as there is no window manager to frame it.
 page_size() {
     window_geometry "$window"

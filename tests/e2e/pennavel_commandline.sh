@@ -6,23 +6,13 @@ source "$(dirname "$0")/lib.sh"
 pennavel=$(realpath "$1")
 poem=$'@T Start\nA line to show\n'
 
-# answer_box TITLE: presses Return in the message box with that title.
-answer_box() {
-    local box
-    box=$(wait_window "$1")
-    xdotool mousemove --window "$box" 5 5
-    xdotool windowfocus "$box"
-    settle
-    xdotool key Return
-    settle
-}
-
 press_escape() {
     xdotool mousemove --window "$1" 20 20
     xdotool windowfocus "$1"
     settle
     xdotool key Escape
     wait_for_exit 10 || fail "Escape ends the program"
+    expect_eq "$STATUS" 0 "the exit status after Escape"
 }
 
 # run_viewer STEM COMMAND...: the collection STEM.dat in the work folder, the command started there
