@@ -88,4 +88,31 @@ cmp -s "$E2E_DIR/before.png" "$E2E_DIR/after.png" && fail "space changes the pag
 
 xdotool key Escape
 wait_for_exit 10 || fail "Escape ends the program"
+expect_eq "$STATUS" 0 "the exit status after Escape"
+
+# A poem too tall for one page image: the viewer shows it on two pages without any alert from the
+# library, and still pages and ends on its keys.
+{ echo "@T Tall"; for _ in $(seq 1800); do echo x; done; } >"$E2E_DIR/work/tall.dat"
+start_program "$pennavel" tall
+answer_box Lorvanic # the index is missing and will be compiled
+answer_box Lorvanic # the index was compiled
+window=$(wait_window Lorvanic)
+settle 1
+xdotool mousemove --window "$window" 20 20
+xdotool windowfocus "$window"
+settle
+# The first page breaks; the second ends the poem, so the next space shows the first again.
+for step in first second first; do
+    others=$(xdotool search --onlyvisible --name '.' 2>/dev/null | grep -vx "$window" || true)
+    [ -z "$others" ] || fail "no window but the page on the $step page ($(xdotool getwindowname $others | head -n 1))"
+    read -r width height < <(page_size)
+    [ "$height" -le 32767 ] || fail "the $step page fits a page image"
+    screenshot "$E2E_DIR/$step.png"
+    xdotool key space
+    settle 1
+done
+cmp -s "$E2E_DIR/first.png" "$E2E_DIR/second.png" && fail "the second page differs from the first"
+xdotool key Escape
+wait_for_exit 10 || fail "Escape ends the program on a tall poem"
+expect_eq "$STATUS" 0 "the exit status after Escape on a tall poem"
 echo "pennavel: all checks passed"
