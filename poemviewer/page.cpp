@@ -75,7 +75,8 @@ std::string MarkupText(const std::string& line)
 // The page image of a text block: its border around it, within what the library can draw.
 wxSize PageImageSize(int blockWidth, int blockHeight)
 {
-    return wxSize(std::min(blockWidth + PAGE_BORDER, MAX_PAGE_EXTENT), std::min(blockHeight + PAGE_BORDER, MAX_PAGE_EXTENT));
+    return wxSize(std::min(blockWidth + PAGE_BORDER, MAX_PAGE_EXTENT),
+                  std::min(blockHeight + PAGE_BORDER, MAX_PAGE_EXTENT));
 }
 
 // One pass over a page: the pen position and the widest text measured so far.

@@ -477,7 +477,8 @@ protected:
                 EXPECT_LE(size.GetWidth(), MAX_PAGE_EXTENT);
                 EXPECT_LE(size.GetHeight(), MAX_PAGE_EXTENT);
             }
-            EXPECT_LE(double(pages[i].image.GetWidth()) * pages[i].image.GetHeight(), double(MAX_PAGE_PIXELS)) << pages[i].image.GetWidth() << "x" << pages[i].image.GetHeight() << " LH " << LineHeight;
+            EXPECT_LE(double(pages[i].image.GetWidth()) * pages[i].image.GetHeight(), double(MAX_PAGE_PIXELS))
+                << pages[i].image.GetWidth() << " x " << pages[i].image.GetHeight();
             if (i > 0) {
                 EXPECT_GT(pages[i].start, pages[i - 1].start);
             }
