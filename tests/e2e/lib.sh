@@ -57,14 +57,19 @@ wait_for_exit() {
     return 0
 }
 
-# answer_box TITLE: presses Return in the message box with that title.
+# answer_box TITLE: presses Return in the message box with that title and waits until it has gone,
+# so that a window of the same title found next is another one.
 answer_box() {
-    local box
+    local box deadline=$((SECONDS + 20))
     box=$(wait_window "$1")
     xdotool mousemove --window "$box" 5 5
     xdotool windowfocus "$box"
     settle
     xdotool key Return
+    while xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | grep -qx "$box"; do
+        [ $SECONDS -ge $deadline ] && fail "the message box '$1' stays after Return"
+        sleep 0.1
+    done
     settle
 }
 
