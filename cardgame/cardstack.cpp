@@ -167,8 +167,6 @@ void CardStack::AddCard(Card* card)
 {
     if (!card)
         return;
-    if (m_topIndex < -1)
-        m_topIndex = -1;
     // Every card lies in one stack at a time, so this only guards the slots against a faulty caller.
     if (m_topIndex + 1 >= MAX_STACK_CARDS)
         return;

@@ -115,6 +115,11 @@ void Game::Deal()
         }
     }
 
+    EndGameInPlay();
+}
+
+void Game::EndGameInPlay()
+{
     if (m_playing)
         m_scoreTotal = CappedSum(m_scoreTotal, m_scoreCurrent);
     m_scoreCurrent = 0;
@@ -195,14 +200,10 @@ int Game::CappedSum(int value, int added)
 // The width of a minus sign and as many of the font's widest digit as a value can have.
 static wxCoord WidestValueWidth(wxDC& dc)
 {
-    wxUniChar widest = '0';
-    wxCoord widestWidth = 0;
-    for (char digit = '0'; digit <= '9'; ++digit) {
-        const wxCoord width = dc.GetTextExtent(wxString(digit)).x;
-        if (width > widestWidth) {
+    char widest = '0';
+    for (char digit = '1'; digit <= '9'; ++digit) {
+        if (dc.GetTextExtent(wxString(digit)).x > dc.GetTextExtent(wxString(widest)).x)
             widest = digit;
-            widestWidth = width;
-        }
     }
     return dc.GetTextExtent("-" + wxString(widest, SCORE_VALUE_DIGITS)).x;
 }

@@ -89,9 +89,13 @@ private:
     // A stored record may hold any numbers its check accepts: a count or total that reaches the
     // largest int stays there rather than wrap round.
     static int CappedSum(int value, int added);
+    // Banks the score of the game in play, if any; no game is in play afterwards.
+    void EndGameInPlay();
     void MakeDragImages();
     void TurnStock(wxDC& dc);
     CardStack* AutoMoveDestination(CardStack* source, Card* card);
+    // The first foundation, then the first column holding cards, that takes the card from another stack.
+    CardStack* BuildingDestination(CardStack* source, Card* card);
 
     bool m_playing;
     MoveEntry m_log[MAX_MOVES];

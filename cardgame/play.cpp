@@ -162,16 +162,23 @@ CardStack* Game::AutoMoveDestination(CardStack* source, Card* card)
                 return beside;
         }
     }
+    if (CardStack* built = BuildingDestination(source, card))
+        return built;
+    for (Column* column : m_columnStacks) {
+        if (column != source && column->AcceptsCard(card))
+            return column;
+    }
+    return nullptr;
+}
+
+CardStack* Game::BuildingDestination(CardStack* source, Card* card)
+{
     for (Foundation* foundation : m_foundationStacks) {
         if (foundation != source && foundation->AcceptsCard(card))
             return foundation;
     }
     for (Column* column : m_columnStacks) {
         if (column != source && column->CardCount() > 0 && column->AcceptsCard(card))
-            return column;
-    }
-    for (Column* column : m_columnStacks) {
-        if (column != source && column->AcceptsCard(card))
             return column;
     }
     return nullptr;
@@ -206,9 +213,7 @@ bool Game::HasWon()
     }
 
     m_gamesWon = CappedSum(m_gamesWon, 1);
-    m_scoreTotal = CappedSum(m_scoreTotal, m_scoreCurrent);
-    m_scoreCurrent = 0;
-    m_playing = false;
+    EndGameInPlay();
     return true;
 }
 
@@ -218,14 +223,5 @@ bool Game::CanMoveFrom(int x, int y)
     if (!source || source == m_stock)
         return false;
 
-    Card* card = source->TopCard();
-    for (Foundation* foundation : m_foundationStacks) {
-        if (foundation != source && foundation->AcceptsCard(card))
-            return true;
-    }
-    for (Column* column : m_columnStacks) {
-        if (column != source && column->CardCount() > 0 && column->AcceptsCard(card))
-            return true;
-    }
-    return false;
+    return BuildingDestination(source, source->TopCard()) != nullptr;
 }
