@@ -107,12 +107,12 @@ bool LoadIndex(const std::string& stem)
     }
 
     // An entry that cannot be read repeats the one before it.
-    long offset = UNUSABLE_ENTRY;
+    int offset = UNUSABLE_ENTRY;
     for (int i = 0; i < PoemCount; ++i) {
         long number = 0;
         if (std::fscanf(file.get(), "%ld", &number) == 1)
-            offset = number < 0 || number > INT_MAX ? UNUSABLE_ENTRY : number;
-        PoemIndex[i] = static_cast<int>(offset);
+            offset = IndexEntry(number);
+        PoemIndex[i] = offset;
     }
     return true;
 }
