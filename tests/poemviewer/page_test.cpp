@@ -423,10 +423,7 @@ protected:
     // Ends the running viewer and starts it on another collection, at the same point size.
     void Restart(const std::string& collection)
     {
-        if (m_frame)
-            m_frame->Destroy();
-        PumpEvents();
-        StopViewer();
+        Stop();
         std::filesystem::remove(m_directory.Path("poems.idx"));
         Start(collection);
     }

@@ -4,7 +4,6 @@
 #include "poemframe.h"
 #include "settings.h"
 #include "viewerfixture.h"
-#include "wxtest.h"
 
 #include <wx/bitmap.h>
 #include <wx/font.h>
@@ -157,10 +156,7 @@ TEST_F(SettingsTest, AStoredSizeOutOfRangeLeavesTwelvePointsToCountFrom)
         Command(ID_POEM_BIGGER);
         EXPECT_EQ(PointSize, 13);
         EXPECT_EQ(NormalFont->GetPointSize(), 13);
-        if (m_frame)
-            m_frame->Destroy();
-        PumpEvents();
-        StopViewer();
+        Stop();
     }
 }
 

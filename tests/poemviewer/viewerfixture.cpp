@@ -120,13 +120,18 @@ void ViewerTest::Start(const std::string& collection)
     PumpEvents();
 }
 
-void ViewerTest::TearDown()
+void ViewerTest::Stop()
 {
     if (m_frame)
         m_frame->Destroy();
     PumpEvents();
     StopViewer();
     TheFrame = nullptr;
+}
+
+void ViewerTest::TearDown()
+{
+    Stop();
     PoemTest::TearDown();
 }
 

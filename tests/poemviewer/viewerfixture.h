@@ -67,6 +67,8 @@ protected:
     void TearDown() override;
 
     void Start(const std::string& collection);
+    // Ends the running viewer as the program does, so that a test may start another.
+    void Stop();
     void Command(int id);
     void Key(int code);
     bool FrameClosed() const;
