@@ -2,6 +2,10 @@
 #include "messagerecorder.h"
 
 #include <wx/defs.h>
+#include <wx/dialog.h>
+#include <wx/stattext.h>
+#include <wx/timer.h>
+#include <wx/weakref.h>
 
 std::vector<ShownMessage> MessageRecorder::shown;
 std::deque<int> MessageRecorder::answers;
@@ -20,4 +24,24 @@ void MessageRecorder::Reset()
 {
     shown.clear();
     answers.clear();
+}
+
+int MessageRecorder::ShowModal(const wxString& text, const wxString& caption, long style, wxWindow* parent)
+{
+    const int answer = Show(text, caption, style, parent);
+    // Long enough for the loop to go idle with the box on the screen.
+    const int standsForMilliseconds = 150;
+    // On the heap: a parent deleted while the box stands takes the box with it.
+    wxWeakRef<wxDialog> box(new wxDialog(parent, wxID_ANY, caption, wxDefaultPosition, wxSize(320, 120)));
+    new wxStaticText(box, wxID_ANY, text, wxPoint(10, 10));
+    wxTimer answerer;
+    answerer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        if (box)
+            box->EndModal(answer);
+    });
+    answerer.StartOnce(standsForMilliseconds);
+    box->ShowModal();
+    if (box)
+        box->Destroy();
+    return answer;
 }

@@ -19,6 +19,10 @@ class MessageRecorder {
 public:
     // Matches the programs' message-box function type.
     static int Show(const wxString& text, const wxString& caption, long style, wxWindow* parent);
+    // Records and answers as Show does, but only after a real modal box has stood over the
+    // program for a while: its event loop runs, so the window under it loses the mouse, paints
+    // come through and windows scheduled for deletion are deleted, as under the library's box.
+    static int ShowModal(const wxString& text, const wxString& caption, long style, wxWindow* parent);
     static void Reset();
 
     static std::vector<ShownMessage> shown;
