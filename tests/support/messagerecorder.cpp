@@ -9,6 +9,7 @@
 
 std::vector<ShownMessage> MessageRecorder::shown;
 std::deque<int> MessageRecorder::answers;
+std::function<void()> MessageRecorder::whileModal;
 
 int MessageRecorder::Show(const wxString& text, const wxString& caption, long style, wxWindow* parent)
 {
@@ -24,6 +25,7 @@ void MessageRecorder::Reset()
 {
     shown.clear();
     answers.clear();
+    whileModal = nullptr;
 }
 
 int MessageRecorder::ShowModal(const wxString& text, const wxString& caption, long style, wxWindow* parent)
@@ -34,8 +36,17 @@ int MessageRecorder::ShowModal(const wxString& text, const wxString& caption, lo
     // On the heap: a parent deleted while the box stands takes the box with it.
     wxWeakRef<wxDialog> box(new wxDialog(parent, wxID_ANY, caption, wxDefaultPosition, wxSize(320, 120)));
     new wxStaticText(box, wxID_ANY, text, wxPoint(10, 10));
+    std::function<void()> action = std::move(whileModal);
+    whileModal = nullptr;
     wxTimer answerer;
     answerer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        if (action) {
+            std::function<void()> now = std::move(action);
+            action = nullptr;
+            now();
+            answerer.StartOnce(standsForMilliseconds);
+            return;
+        }
         if (box)
             box->EndModal(answer);
     });

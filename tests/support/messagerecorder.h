@@ -4,6 +4,7 @@
 #include <wx/string.h>
 
 #include <deque>
+#include <functional>
 #include <vector>
 
 class wxWindow;
@@ -28,6 +29,9 @@ public:
     static std::vector<ShownMessage> shown;
     // Answers given in turn; when none is left a yes/no box gets wxYES and any other box wxOK.
     static std::deque<int> answers;
+    // Run once inside the next modal box's loop (what the user does while the box stands, such as
+    // closing the main window); the loop goes idle again before the box answers.
+    static std::function<void()> whileModal;
 };
 
 // Sends a program's message boxes to the recorder while it lives, then puts the program's own
