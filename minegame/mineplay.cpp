@@ -16,6 +16,10 @@ void MineCanvas::OnMouse(wxMouseEvent& event)
         return;
     if (Frame()->CloseRequested())
         return;
+    // While a button is held the board gets presses from anywhere on the screen; those just left of
+    // or above it would divide to column or row 0.
+    if (event.GetX() < 0 || event.GetY() < 0)
+        return;
 
     int x = event.GetX() / CellWidth();
     int y = event.GetY() / CellHeight();
