@@ -1,7 +1,6 @@
 // The board window's cell geometry, new games and painting from the off-screen copy.
 #include "minecanvas.h"
 
-#include "messagebox.h"
 #include "mineapp.h"
 #include "mineframe.h"
 
@@ -95,7 +94,12 @@ void MineCanvas::NewGame()
     // The window keeps the level's size; with no cells the board area simply stays empty.
     if (app->m_frame)
         app->m_frame->SetStatusText(wxEmptyString, 0);
-    MineMessageBox("There is not enough memory for a new board.", "Caskarro", wxOK | wxCENTRE, app->m_frame);
+    Frame()->ShowMessage("There is not enough memory for a new board.", "Caskarro", wxOK | wxCENTRE, app->m_frame);
+}
+
+MineFrame* MineCanvas::Frame() const
+{
+    return static_cast<MineFrame*>(GetParent());
 }
 
 void MineCanvas::OnPaint(wxPaintEvent&)

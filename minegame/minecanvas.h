@@ -3,6 +3,7 @@
 
 #include <wx/window.h>
 
+class MineFrame;
 class wxBitmap;
 class wxDC;
 
@@ -45,6 +46,8 @@ public:
     wxBitmap* m_boardBitmap = nullptr;
 
 private:
+    // The frame this board belongs to, also while the frame is still being built.
+    MineFrame* Frame() const;
     void DrawCell(wxDC& dc, int x, int y);
     void DrawLetter(wxDC& dc, int x, int y, const wxString& letter, const wxColour& ink,
                     const wxColour& ground);

@@ -61,6 +61,23 @@ void MineFrame::FitClientToBoard()
                   m_canvas->m_boardHeight * m_canvas->CellHeight());
 }
 
+void MineFrame::RequestClose()
+{
+    m_closeRequested = true;
+    if (m_boxesStanding == 0)
+        Destroy();
+}
+
+int MineFrame::ShowMessage(const wxString& text, const wxString& caption, long style, wxWindow* parent)
+{
+    ++m_boxesStanding;
+    const int answer = MineMessageBox(text, caption, style, parent);
+    --m_boxesStanding;
+    if (m_closeRequested && m_boxesStanding == 0)
+        Destroy();
+    return answer;
+}
+
 void MineFrame::OnLevel(wxCommandEvent& event)
 {
     MineApp* app = GetMineApp();
@@ -71,21 +88,25 @@ void MineFrame::OnLevel(wxCommandEvent& event)
 
 void MineFrame::OnRestart(wxCommandEvent&)
 {
+    if (m_closeRequested)
+        return;
     m_canvas->NewGame();
     FitClientToBoard();
 }
 
 void MineFrame::OnAbout(wxCommandEvent&)
 {
-    MineMessageBox("Caskarro", "About Caskarro", wxOK | wxCENTRE, nullptr);
+    if (m_closeRequested)
+        return;
+    ShowMessage("Caskarro", "About Caskarro", wxOK | wxCENTRE, nullptr);
 }
 
 void MineFrame::OnQuit(wxCommandEvent&)
 {
-    Destroy();
+    RequestClose();
 }
 
 void MineFrame::OnCloseWindow(wxCloseEvent&)
 {
-    Destroy();
+    RequestClose();
 }

@@ -1,7 +1,6 @@
 // The play of the board window: marking, uncovering with spreading, and the end of a game.
 #include "minecanvas.h"
 
-#include "messagebox.h"
 #include "mineapp.h"
 #include "mineframe.h"
 
@@ -14,6 +13,12 @@ void MineCanvas::OnMouse(wxMouseEvent& event)
     bool leftPress = event.LeftDown();
     bool markGesture = event.RightDown() || (leftPress && event.ShiftDown());
     if (!leftPress && !markGesture)
+        return;
+    if (Frame()->CloseRequested())
+        return;
+    // While a button is held the board gets presses from anywhere on the screen; those just left of
+    // or above it would divide to column or row 0.
+    if (event.GetX() < 0 || event.GetY() < 0)
         return;
 
     int x = event.GetX() / CellWidth();
@@ -48,7 +53,7 @@ void MineCanvas::Uncover(int x, int y)
         if (cell & CELL_BOMB)
             field.MarkExploded(x, y);
         else
-            MineMessageBox("Nice! You found all the bombs!", "Drummelot", wxOK | wxCENTRE, app->m_frame);
+            Frame()->ShowMessage("Nice! You found all the bombs!", "Drummelot", wxOK | wxCENTRE, app->m_frame);
         for (int column = 0; column < field.m_width; ++column) {
             for (int row = 0; row < field.m_height; ++row)
                 field.Unhide(column, row);

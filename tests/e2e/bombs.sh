@@ -1,17 +1,8 @@
 #!/usr/bin/env bash
 # Caskarro as a user sees it: a 10 x 10 board, opening and marking cells, a bigger level.
 source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/bombs_board.sh"
 bombs=$1
-
-GREY="192,192,192"
-
-# Sets BX, BY (board origin on the screen), BW, BH (board size) from the grey hidden cells.
-find_board() {
-    local box
-    box=$(convert "$1" -fill white +opaque "rgb($GREY)" -trim -format '%w %h %X %Y' info:)
-    read -r BW BH BX BY <<<"$box"
-    BX=$((${BX#+} - 1)); BY=$((${BY#+} - 1)); BW=$((BW + 1)); BH=$((BH + 1))
-}
 
 start_display
 start_program "$bombs"
@@ -27,11 +18,37 @@ cell=$((BW / 10))
 expect_eq "$((BW % 10)),$BH" "0,$BW" "a square board of 10 x 10 whole cells"
 expect_eq "$(pixel "$shot" $((BX + 3 * cell)) $((BY + cell / 2)))" "0,0,0" "grid line between cells"
 
+# red_in SHOT X Y: how many red pixels the cell in column X, row Y shows.
+red_in() {
+    count_colour "$1" $((BX + $2 * cell + 1)) $((BY + $3 * cell + 1)) $((cell - 1)) $((cell - 1)) 255,0,0
+}
+
+# While the middle button holds the board, the window gets the presses of other buttons wherever the
+# pointer is: right and left presses beside the board on every side change nothing; a right press on
+# it marks its cell.
+xdotool mousemove $((BX + 5 * cell + cell / 2)) $((BY + 5 * cell + cell / 2)) mousedown 2 \
+    mousemove $((BX - 10)) $((BY + 2 * cell + cell / 2)) mousedown 3 mouseup 3 \
+    mousemove $((BX - cell + 1)) $((BY + 3 * cell + cell / 2)) mousedown 1 mouseup 1 \
+    mousemove $((BX + 4 * cell + cell / 2)) $((BY - 10)) mousedown 3 mouseup 3 \
+    mousemove $((BX + BW + 10)) $((BY + 2 * cell + cell / 2)) mousedown 3 mouseup 3 \
+    mousemove $((BX + 4 * cell + cell / 2)) $((BY + BH + 10)) mousedown 3 mouseup 3 \
+    mousemove $((BX + 6 * cell + cell / 2)) $((BY + 6 * cell + cell / 2)) mousedown 3 mouseup 3 \
+    mouseup 2
+settle
+screenshot "$shot"
+[ "$(red_in "$shot" 6 6)" -gt 5 ] || fail "a right press with the middle button held marks the cell under it"
+for cell_at in "0 2" "0 3" "4 0" "9 2" "4 9"; do
+    read -r x y <<<"$cell_at"
+    expect_eq "$(red_in "$shot" "$x" "$y")" 0 "red pixels of cell $x,$y after presses beside the board"
+    expect_eq "$(count_colour "$shot" $((BX + x * cell + 1)) $((BY + y * cell + 1)) $((cell - 1)) $((cell - 1)) "$GREY")" \
+        $(((cell - 1) * (cell - 1))) "grey pixels of cell $x,$y after presses beside the board"
+done
+
 # A right click marks a hidden cell with a red M.
 xdotool mousemove $((BX + 2 * cell + cell / 2)) $((BY + 3 * cell + cell / 2)) click 3
 settle
 screenshot "$shot"
-red=$(count_colour "$shot" $((BX + 2 * cell + 1)) $((BY + 3 * cell + 1)) $((cell - 1)) $((cell - 1)) 255,0,0)
+red=$(red_in "$shot" 2 3)
 [ "$red" -gt 5 ] || fail "a right click shows a red M on the cell (red pixels: $red)"
 
 # A left click opens a hidden cell: it is no longer a plain grey box.

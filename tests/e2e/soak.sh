@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # Each program under a few hundred random clicks, drags and keys through the X server; afterwards it
-# must still be alive, answer a command and end normally. SOAK_EVENTS and SOAK_SEED change the
-# number of events per program and the seed.
+# must still be alive, answer a command and end normally (the mine game by a close request with
+# input queued behind it). SOAK_EVENTS and SOAK_SEED change the number of events per program and
+# the seed.
 source "$(dirname "$0")/lib.sh"
 brisknell=$1
 bombs=$2
 pennavel=$3
+closewindow=$4
 EVENTS=${SOAK_EVENTS:-120}
 RANDOM=${SOAK_SEED:-20240613}
 
@@ -288,7 +290,33 @@ BUTTONS=(1 1 1 1 1 1 3 3 3 2)
 KEYS=(space Return a r x Left Down Tab Delete BackSpace "alt+g r" "alt+g e" "alt+g m" "alt+g d")
 soak bombs
 still_answering bombs "About Caskarro" alt+f a
-ends_normally bombs alt+f x
+
+# The mine game ends by the window manager's close, sent between random events with more of them
+# queued behind it: it must end with status 0 and report no fault. A message box standing at that
+# moment holds the close back; once it is answered the close is sent again.
+soak_area
+BATCH=()
+for run in 1 2 3 4; do
+    random_event
+done
+xdotool "${BATCH[@]}"
+"$closewindow" "$MAIN"
+BATCH=()
+for run in 1 2 3 4; do
+    random_event
+done
+# Steps that need the window fail once it has gone.
+xdotool "${BATCH[@]}" 2>/dev/null || true
+deadline=$((SECONDS + 15))
+while program_running; do
+    [ $SECONDS -ge $deadline ] && fail "bombs did not end on the close request"
+    settle 0.3
+    answer_dialogs && "$closewindow" "$MAIN" 2>/dev/null || true
+done
+wait_for_exit 1 || fail "bombs did not end on the close request"
+expect_eq "$STATUS" 0 "bombs' exit status after the close request"
+! grep -E "runtime error|AddressSanitizer" "$E2E_DIR/program.log" || fail "bombs reported a fault"
+echo "bombs: alive and answering after $EVENTS random events, closed normally ($SECONDS s)"
 
 # The poem viewer on the small collection: the whole window takes presses, the right button opens
 # its popup menu, "s" its search prompt.

@@ -14,6 +14,11 @@ void MineGameTest::SetUp()
 {
     MessageRecorder::Reset();
     m_previous = SetMineMessageBox(MessageRecorder::Show);
+    OpenGame();
+}
+
+void MineGameTest::OpenGame()
+{
     ASSERT_TRUE(GetMineApp()->OnInit());
     m_frame = GetMineApp()->m_frame;
     Paint();

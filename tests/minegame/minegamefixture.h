@@ -22,6 +22,9 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
+    // Starts the program's frame again, as at start-up, once a test has closed it.
+    void OpenGame();
+
     MineFrame* Frame();
     MineCanvas* Canvas();
     MineField& Field();

@@ -225,6 +225,65 @@ TEST_F(MinePlayTest, OtherMouseEventsAndPressesBeyondTheBoardDoNothing)
     EXPECT_EQ(Words(), before);
 }
 
+// Each cell on an edge touches a bomb, so that a left press opens that cell alone.
+const std::vector<std::string> EDGE_CELLS_NUMBERED = {
+    "..........",
+    ".....*....",
+    ".*........",
+    "........*.",
+    "..........",
+    "..........",
+    "..........",
+    "..........",
+    ".....*..*.",
+    "..........",
+};
+
+TEST_F(MinePlayTest, PressesOffTheBoardOnEverySideAreIgnored)
+{
+    const int cw = Canvas()->CellWidth();
+    const int ch = Canvas()->CellHeight();
+    const int right = 10 * cw;
+    const int bottom = 10 * ch;
+    const Cell none(-1, -1);
+    struct Case {
+        const char* name;
+        int px;
+        int py;
+        Cell cell;
+    };
+    // A button held after a press on the board brings presses from anywhere to it.
+    const Case cases[] = {
+        {"one pixel left", -1, 2 * ch + ch / 2, none},
+        {"almost a cell left", -(cw - 1), 2 * ch + ch / 2, none},
+        {"a cell left", -cw, 2 * ch + ch / 2, none},
+        {"one pixel above", 4 * cw + cw / 2, -1, none},
+        {"almost a cell above", 4 * cw + cw / 2, -(ch - 1), none},
+        {"above and left of the corner", -1, -1, none},
+        {"one pixel right", right, 2 * ch + ch / 2, none},
+        {"one pixel below", 4 * cw + cw / 2, bottom, none},
+        {"left edge", 0, 2 * ch + ch / 2, {0, 2}},
+        {"top edge", 4 * cw + cw / 2, 0, {4, 0}},
+        {"right edge", right - 1, 2 * ch + ch / 2, {9, 2}},
+        {"bottom edge", 4 * cw + cw / 2, bottom - 1, {4, 9}},
+        {"bottom right corner", right - 1, bottom - 1, {9, 9}},
+    };
+    for (const Case& c : cases) {
+        for (wxEventType type : {wxEVT_LEFT_DOWN, wxEVT_RIGHT_DOWN}) {
+            SCOPED_TRACE(std::string(c.name) + (type == wxEVT_LEFT_DOWN ? ", left press" : ", right press"));
+            LayBoard(EDGE_CELLS_NUMBERED);
+            std::vector<std::uint16_t> expected = Words();
+            if (c.cell != none) {
+                std::uint16_t& word = expected[c.cell.second * 10 + c.cell.first];
+                word = type == wxEVT_LEFT_DOWN ? word & ~CELL_HIDDEN : word | CELL_MARKED;
+            }
+            PressAt(type, c.px, c.py);
+            EXPECT_EQ(Words(), expected);
+        }
+    }
+    EXPECT_TRUE(MessageRecorder::shown.empty());
+}
+
 TEST_F(MinePlayTest, AfterTheEndOnlyTheMarkGestureActs)
 {
     LayBoard(SCATTERED);

@@ -16,14 +16,6 @@
 
 namespace {
 
-RandomInput* Input = nullptr;
-
-int AnswerRandomly(const wxString& text, const wxString& caption, long style, wxWindow* parent)
-{
-    MessageRecorder::Show(text, caption, style, parent);
-    return Input->AnswerFor(style);
-}
-
 // Empty when the totals and counts agree with the cells; otherwise what is wrong.
 std::string BoardFault(const MineField& field)
 {
@@ -65,18 +57,55 @@ std::string BoardFault(const MineField& field)
     return "";
 }
 
+class MineSoakTest;
+MineSoakTest* Soaking = nullptr;
+
+int AnswerRandomly(const wxString& text, const wxString& caption, long style, wxWindow* parent);
+
+// Stands for the window manager's close among the menu commands.
+const int CLOSE_REQUEST = -1;
+
 class MineSoakTest : public MineGameTest {
+public:
+    // Answers with one of the box's buttons. Some boxes stand in a real modal loop, whose idle time
+    // would delete a closed frame, and some of those see the game closed while they stand.
+    int Answer(const wxString& text, const wxString& caption, long style, wxWindow* parent)
+    {
+        MessageRecorder::answers.push_back(m_input->AnswerFor(style));
+        if (m_input->Chance(50))
+            return MessageRecorder::Show(text, caption, style, parent);
+        ++m_modalBoxes;
+        if (m_input->Chance(50)) {
+            ++m_closesUnderABox;
+            MessageRecorder::whileModal = [this] { Close(); };
+        }
+        return MessageRecorder::ShowModal(text, caption, style, parent);
+    }
+
 protected:
     void SetUp() override
     {
         MineGameTest::SetUp();
+        Soaking = this;
         SetMineMessageBox(AnswerRandomly);
     }
 
     void TearDown() override
     {
-        Input = nullptr;
+        Soaking = nullptr;
+        m_input = nullptr;
         MineGameTest::TearDown();
+    }
+
+    // Exit from the menu or the window manager's close, through the real frame.
+    void Close()
+    {
+        ++m_closes;
+        m_closePending = true;
+        if (m_input->Chance(50))
+            Command(ID_MINE_EXIT);
+        else
+            Frame()->Close(m_input->Chance(50));
     }
 
     // Sends the events of seed, stopping at the first broken board; returns how many events went.
@@ -85,26 +114,42 @@ protected:
         RandomInput input(seed);
         // Presses with the left button open cells; mostly those, so that games get finished.
         input.SetButtonWeights(8, 2, 1);
-        Input = &input;
+        m_input = &input;
         std::srand(seed);
         Command(ID_MINE_RESTART);
         int events = 0;
         std::string fault;
+        // Input sent after a close and before the next pump is input queued behind the close request.
         const std::function<void()> check = [&] {
             ++events;
-            if (events % 16 == 0)
+            if (m_closePending) {
+                m_closePending = false;
+                // Not even a box standing under the close may have the frame deleted under the handler.
+                if (!m_frame && fault.empty())
+                    fault = "the frame was deleted under the handler that saw the close request";
+                m_closing = true;
+                m_wordsAtClose = Words();
+                m_shownAtClose = MessageRecorder::shown.size();
+            }
+            if (events % 16 == 0) {
                 PumpEvents();
+                if (m_closing && m_frame && fault.empty())
+                    fault = "the frame stays after its close request";
+            }
             if (fault.empty())
                 fault = Check();
+            if (!m_frame && fault.empty())
+                Reopen(input);
         };
-        // Exit is left out, since the soak needs the window; Easy comes up most, since its games are
-        // the ones random play finishes.
+        // Easy comes up most, since its games are the ones random play finishes.
         const std::vector<int> commands = {ID_MINE_RESTART, ID_MINE_EASY,   ID_MINE_EASY,      ID_MINE_EASY,
                                            ID_MINE_EASY,    ID_MINE_EASY,   ID_MINE_MEDIUM,    ID_MINE_DIFFICULT,
-                                           ID_MINE_ABOUT,   ID_MINE_ABOUT,  ID_MINE_ABOUT,     ID_MINE_ABOUT};
+                                           ID_MINE_ABOUT,   ID_MINE_ABOUT,  ID_MINE_ABOUT,     ID_MINE_ABOUT,
+                                           ID_MINE_EXIT,    CLOSE_REQUEST};
         const std::vector<int> keys = {' ', 'r', 'x', WXK_RETURN, WXK_LEFT, WXK_DOWN, WXK_F1, WXK_DELETE};
         for (int gesture = 0; gesture < gestures && fault.empty(); ++gesture) {
             const int kind = input.Below(100);
+            const int command = input.Pick(commands);
             // A finished game leaves nothing to play: the player soon starts another.
             if (Field().m_hiddenSafeCount == 0 && input.Chance(30)) {
                 Command(ID_MINE_RESTART);
@@ -113,14 +158,26 @@ protected:
                 input.MouseGesture(Canvas(), check, [&] { return Aim(input); });
             } else if (kind < 97) {
                 input.Key(Canvas(), input.Pick(keys), check);
+            } else if (command == ID_MINE_EXIT || command == CLOSE_REQUEST) {
+                Close();
+                check();
             } else {
-                Command(input.Pick(commands));
+                Command(command);
                 check();
             }
         }
         PumpEvents();
         EXPECT_EQ(fault, "") << "seed " << seed << ", after event " << events;
         return events;
+    }
+
+    // The program started again after a close, on a board drawn from the soak's own numbers.
+    void Reopen(RandomInput& input)
+    {
+        m_closing = false;
+        OpenGame();
+        std::srand(input.Below(1 << 30));
+        Command(ID_MINE_RESTART);
     }
 
     // Most gestures start on a hidden cell without a bomb, as a lucky player would pick, and mostly on
@@ -148,25 +205,57 @@ protected:
                        cell.y * Canvas()->CellHeight() + input.Below(Canvas()->CellHeight()));
     }
 
+    std::vector<std::uint16_t> Words()
+    {
+        return std::vector<std::uint16_t>(Field().m_cells, Field().m_cells + Field().m_width * Field().m_height);
+    }
+
     std::string Check()
     {
+        if (m_closing) {
+            if (Words() != m_wordsAtClose)
+                return "the board changed after a close request";
+            if (MessageRecorder::shown.size() != m_shownAtClose)
+                return "a message box came after a close request";
+            return "";
+        }
         if (!m_frame || wxTheApp->IsScheduledForDestruction(m_frame.get()))
-            return "the frame closed";
+            return "the frame closed without a close request";
         if (Field().m_width != Canvas()->m_boardWidth || Field().m_height != Canvas()->m_boardHeight)
             return "the board and its window disagree on the size";
         return BoardFault(Field());
     }
+
+    RandomInput* m_input = nullptr;
+    // A close was requested during the event being sent; the check after it takes note.
+    bool m_closePending = false;
+    // Between a close request and the frame's deletion, with the board and the boxes shown then.
+    bool m_closing = false;
+    std::vector<std::uint16_t> m_wordsAtClose;
+    std::size_t m_shownAtClose = 0;
+    int m_closes = 0;
+    int m_modalBoxes = 0;
+    int m_closesUnderABox = 0;
 };
+
+int AnswerRandomly(const wxString& text, const wxString& caption, long style, wxWindow* parent)
+{
+    return Soaking->Answer(text, caption, style, parent);
+}
 
 TEST_F(MineSoakTest, RandomPlayKeepsTheTotalsEqualToTheCells)
 {
     const int events = Soak(20240602, 1000);
     EXPECT_GT(events, 3000);
-    // The soak reached the ends of games, not only their beginnings.
+    // The soak reached the ends of games, not only their beginnings, and closed the game, also while
+    // a box stood in its own event loop.
     int wins = 0;
     for (const ShownMessage& message : MessageRecorder::shown)
         wins += message.text == "Nice! You found all the bombs!";
     EXPECT_GT(wins, 0);
+    EXPECT_GT(m_closes, 0);
+    EXPECT_GT(m_modalBoxes, 0);
+    EXPECT_GT(m_closesUnderABox, 0);
 }
 
 } // namespace
