@@ -9,7 +9,9 @@
 #include <wx/log.h>
 #include <wx/stdpaths.h>
 
+#include <climits>
 #include <cstdint>
+#include <utility>
 
 namespace {
 
@@ -106,6 +108,22 @@ bool HoldsValues(wxFileConfig& config)
     return config.GetNumberOfEntries(true) > 0;
 }
 
+enum class Stored { ABSENT, NUMBER, NOT_A_NUMBER };
+
+// A value of a record must be a whole number that fits the int it is kept in; trailing blanks
+// are allowed, as they always were.
+Stored ReadNumber(wxFileConfig& config, const char* key, int* number)
+{
+    wxString text;
+    if (!config.Read(key, &text))
+        return Stored::ABSENT;
+    long value;
+    if (!text.Trim().ToLong(&value) || value < INT_MIN || value > INT_MAX)
+        return Stored::NOT_A_NUMBER;
+    *number = int(value);
+    return Stored::NUMBER;
+}
+
 std::int32_t TakeIn(std::int32_t value, std::int32_t item)
 {
     value = (value << CHECK_LEFT_SHIFT) ^ item;
@@ -174,18 +192,23 @@ void ScoreStore::ReadScore(const wxString& name, int* wins, int* games, int* sco
         return;
 
     const wxString group = SetPlayerPath(name);
-    long storedScore, storedGames, storedWins, storedCheck;
-    const bool complete = m_config->Read(SCORE_KEY, &storedScore) && m_config->Read(GAMES_KEY, &storedGames)
-        && m_config->Read(WINS_KEY, &storedWins) && m_config->Read(CHECK_KEY, &storedCheck);
-    if (complete) {
-        const int check = ComputeCheck(NameOfGroup(group), int(storedGames), int(storedWins), int(storedScore));
-        if (check == storedCheck) {
-            *wins = int(storedWins);
-            *games = int(storedGames);
-            *score = int(storedScore);
-        } else {
-            PatienceMessageBox("Score file corrupted", "Warning", wxOK | wxICON_EXCLAMATION);
-        }
+    int storedScore = 0, storedGames = 0, storedWins = 0, storedCheck = 0;
+    const std::pair<const char*, int*> values[] = {
+        {SCORE_KEY, &storedScore}, {GAMES_KEY, &storedGames}, {WINS_KEY, &storedWins}, {CHECK_KEY, &storedCheck}};
+    Stored stored = Stored::NUMBER;
+    for (const auto& [key, value] : values) {
+        stored = ReadNumber(*m_config, key, value);
+        if (stored != Stored::NUMBER)
+            break;
+    }
+    const bool intact = stored == Stored::NUMBER
+        && ComputeCheck(NameOfGroup(group), storedGames, storedWins, storedScore) == storedCheck;
+    if (intact) {
+        *wins = storedWins;
+        *games = storedGames;
+        *score = storedScore;
+    } else if (stored != Stored::ABSENT) {
+        PatienceMessageBox("Score file corrupted", "Warning", wxOK | wxICON_EXCLAMATION);
     }
     WriteScore(name, *wins, *games, *score);
 }

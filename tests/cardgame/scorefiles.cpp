@@ -1,6 +1,8 @@
 // Score files for tests, in the private test HOME.
 #include "scorefiles.h"
 
+#include "scorestore.h"
+
 #include <wx/ffile.h>
 #include <wx/filefn.h>
 #include <wx/tokenzr.h>
@@ -71,4 +73,29 @@ ScopedHome::ScopedHome(const wxString& folder)
 ScopedHome::~ScopedHome()
 {
     wxSetEnv("HOME", m_previous);
+}
+
+bool operator==(const Record& a, const Record& b)
+{
+    return a.wins == b.wins && a.games == b.games && a.score == b.score;
+}
+
+std::ostream& operator<<(std::ostream& out, const Record& record)
+{
+    return out << "(" << record.wins << ", " << record.games << ", " << record.score << ")";
+}
+
+Record Read(ScoreStore& store, const wxString& name)
+{
+    Record record{-1, -1, -1};
+    store.ReadScore(name, &record.wins, &record.games, &record.score);
+    return record;
+}
+
+std::string RecordLines(const wxString& name, Record record)
+{
+    ScoreStore checker(FreshScoreFileName());
+    const int check = checker.ComputeCheck(name, record.games, record.wins, record.score);
+    return "Score=" + std::to_string(record.score) + "\nGames=" + std::to_string(record.games) + "\nWins="
+        + std::to_string(record.wins) + "\nCheck=" + std::to_string(check) + "\n";
 }

@@ -4,6 +4,11 @@
 #include <wx/arrstr.h>
 #include <wx/string.h>
 
+#include <ostream>
+#include <string>
+
+class ScoreStore;
+
 // A score-file name no other test in this run uses; the file does not exist yet.
 wxString FreshScoreFileName();
 
@@ -33,3 +38,19 @@ public:
 private:
     wxString m_previous;
 };
+
+// One player's record as the store hands it out.
+struct Record {
+    int wins;
+    int games;
+    int score;
+};
+
+bool operator==(const Record& a, const Record& b);
+std::ostream& operator<<(std::ostream& out, const Record& record);
+
+// ReadScore, with outputs that show whether it set them.
+Record Read(ScoreStore& store, const wxString& name);
+
+// A record's lines as the store writes them, with a check value the store accepts.
+std::string RecordLines(const wxString& name, Record record);
