@@ -351,4 +351,25 @@ TEST_F(ScoreStoreTest, AFolderInTheFilesPlaceLosesTheScoresAndLeavesNothingBehin
     }
 }
 
+TEST_F(ScoreStoreTest, AFileThatCannotBeReadIsNotWrittenOver)
+{
+    // The process's own memory read from its start fails, even for root.
+    const char* const unreadable = "/proc/self/mem";
+    const wxString path = ScoreFilePath(m_appName);
+    ASSERT_EQ(symlink(unreadable, path.fn_str()), 0);
+
+    ScoreStore& store = Open();
+    EXPECT_TRUE(Names(store).empty());
+    EXPECT_EQ(Read(store, "Alice"), (Record{0, 0, 0}));
+    Close();
+
+    ASSERT_EQ(MessageRecorder::shown.size(), 1u);
+    EXPECT_EQ(MessageRecorder::shown[0].text,
+              "The score file could not be written:\n" + path + "\nThe scores of this session are lost.");
+    char target[64] = {};
+    EXPECT_GT(readlink(path.fn_str(), target, sizeof target - 1), 0) << "the link is still there";
+    EXPECT_STREQ(target, unreadable);
+    wxRemoveFile(path);
+}
+
 } // namespace
