@@ -2,19 +2,24 @@
 #include "scorestore.h"
 
 #include "messagebox.h"
+#include "scorefiletext.h"
 
 #include <wx/arrstr.h>
+#include <wx/file.h>
 #include <wx/fileconf.h>
 #include <wx/filename.h>
 #include <wx/log.h>
+#include <wx/mstream.h>
 #include <wx/stdpaths.h>
+#include <wx/wfstream.h>
 
+#include <climits>
 #include <cstdint>
+#include <string>
+#include <utility>
 
 namespace {
 
-const char* const VENDOR_NAME = "Tebrinth";
-const char* const ROOT_PATH = "/";
 const char* const GENERAL_PATH = "/General";
 const char* const PLAYERS_PATH = "/Players";
 const char* const LAST_PLAYER_KEY = "LastPlayer";
@@ -92,18 +97,43 @@ int CompareNames(const wxString& first, const wxString& second)
     return folded != 0 ? folded : first.Cmp(second);
 }
 
-// The library writes a temporary file beside the target and renames it over the target; over a
-// folder the rename fails and leaves that file behind. (A link is replaced, so it is no obstacle.)
+// The temporary file is written beside the target and renamed over it; over a folder the rename
+// fails and leaves that file behind. (A link is replaced, so it is no obstacle.)
 bool FolderInThePlace(const wxString& path)
 {
     return wxFileName::Exists(path, wxFILE_EXISTS_DIR | wxFILE_EXISTS_NO_FOLLOW);
 }
 
-// Whether the configuration holds any value; the groups that merely looking creates hold none.
-bool HoldsValues(wxFileConfig& config)
+// The file's bytes; false when a file stands there that could not be read.
+bool ReadBytes(const wxString& path, std::string* bytes)
 {
-    config.SetPath(ROOT_PATH);
-    return config.GetNumberOfEntries(true) > 0;
+    if (!wxFileName::FileExists(path))
+        return true;
+    wxLogNull quiet;
+    wxFile file;
+    if (!file.Open(path))
+        return false;
+    char buffer[4096];
+    ssize_t count;
+    while ((count = file.Read(buffer, sizeof buffer)) > 0)
+        bytes->append(buffer, size_t(count));
+    return count == 0;
+}
+
+enum class Stored { ABSENT, NUMBER, NOT_A_NUMBER };
+
+// A value of a record must be a whole number that fits the int it is kept in; trailing blanks
+// are allowed, as they always were.
+Stored ReadNumber(wxFileConfig& config, const char* key, int* number)
+{
+    wxString text;
+    if (!config.Read(key, &text))
+        return Stored::ABSENT;
+    long value;
+    if (!text.Trim().ToLong(&value) || value < INT_MIN || value > INT_MAX)
+        return Stored::NOT_A_NUMBER;
+    *number = int(value);
+    return Stored::NUMBER;
 }
 
 std::int32_t TakeIn(std::int32_t value, std::int32_t item)
@@ -117,28 +147,43 @@ std::int32_t TakeIn(std::int32_t value, std::int32_t item)
 } // namespace
 
 ScoreStore::ScoreStore(const wxString& appName)
-    : m_config(new wxFileConfig(appName, VENDOR_NAME, appName, wxEmptyString, wxCONFIG_USE_LOCAL_FILE))
-    , m_appName(appName)
+    : m_appName(appName)
 {
+    // The library would read a file with one byte that is not UTF-8 as Latin-1 throughout, and
+    // stop at damaged lines with assertions and log boxes: it gets the text cleaned line by line.
+    std::string bytes;
+    m_fileUnread = !ReadBytes(FilePath(), &bytes);
+    const std::string text = ScoreFileText(bytes).utf8_string();
+    wxMemoryInputStream stream(text.data(), text.size());
+    m_config = new wxFileConfig(stream, wxConvUTF8);
     // A name such as "$HOME" must come back as typed, not as the value of a variable.
     m_config->SetExpandEnvVars(false);
 }
 
 ScoreStore::~ScoreStore()
 {
-    const wxString path = wxStandardPaths::Get().GetUserConfigDir() + wxFILE_SEP_PATH + m_appName;
-    bool written;
-    {
-        wxLogNull quiet;
-        // Nothing was read from a folder in the file's place, so whatever the store holds is lost.
-        written = FolderInThePlace(path) ? !HoldsValues(*m_config) : m_config->Flush();
-        m_config->DisableAutoSave();
-        delete m_config;
-    }
+    const wxString path = FilePath();
+    const bool written = !m_changed || WriteFile(path);
+    delete m_config;
     if (written)
         return;
     PatienceMessageBox("The score file could not be written:\n" + path + "\nThe scores of this session are lost.",
                        "Warning", wxOK | wxICON_EXCLAMATION);
+}
+
+wxString ScoreStore::FilePath() const
+{
+    return wxStandardPaths::Get().GetUserConfigDir() + wxFILE_SEP_PATH + m_appName;
+}
+
+bool ScoreStore::WriteFile(const wxString& path)
+{
+    // Nothing was read from what stands there, so whatever the store holds is lost.
+    if (m_fileUnread || FolderInThePlace(path))
+        return false;
+    wxLogNull quiet;
+    wxTempFileOutputStream file(path);
+    return m_config->Save(file, wxConvUTF8) && file.Commit();
 }
 
 void ScoreStore::GetPlayerNames(wxArrayString& names)
@@ -174,18 +219,23 @@ void ScoreStore::ReadScore(const wxString& name, int* wins, int* games, int* sco
         return;
 
     const wxString group = SetPlayerPath(name);
-    long storedScore, storedGames, storedWins, storedCheck;
-    const bool complete = m_config->Read(SCORE_KEY, &storedScore) && m_config->Read(GAMES_KEY, &storedGames)
-        && m_config->Read(WINS_KEY, &storedWins) && m_config->Read(CHECK_KEY, &storedCheck);
-    if (complete) {
-        const int check = ComputeCheck(NameOfGroup(group), int(storedGames), int(storedWins), int(storedScore));
-        if (check == storedCheck) {
-            *wins = int(storedWins);
-            *games = int(storedGames);
-            *score = int(storedScore);
-        } else {
-            PatienceMessageBox("Score file corrupted", "Warning", wxOK | wxICON_EXCLAMATION);
-        }
+    int storedScore = 0, storedGames = 0, storedWins = 0, storedCheck = 0;
+    const std::pair<const char*, int*> values[] = {
+        {SCORE_KEY, &storedScore}, {GAMES_KEY, &storedGames}, {WINS_KEY, &storedWins}, {CHECK_KEY, &storedCheck}};
+    Stored stored = Stored::NUMBER;
+    for (const auto& [key, value] : values) {
+        stored = ReadNumber(*m_config, key, value);
+        if (stored != Stored::NUMBER)
+            break;
+    }
+    const bool intact = stored == Stored::NUMBER
+        && ComputeCheck(NameOfGroup(group), storedGames, storedWins, storedScore) == storedCheck;
+    if (intact) {
+        *wins = storedWins;
+        *games = storedGames;
+        *score = storedScore;
+    } else if (stored != Stored::ABSENT) {
+        PatienceMessageBox("Score file corrupted", "Warning", wxOK | wxICON_EXCLAMATION);
     }
     WriteScore(name, *wins, *games, *score);
 }
@@ -195,6 +245,7 @@ void ScoreStore::WriteScore(const wxString& name, int wins, int games, int score
     if (name.empty())
         return;
 
+    m_changed = true;
     m_config->SetPath(GENERAL_PATH);
     m_config->Write(LAST_PLAYER_KEY, name);
 

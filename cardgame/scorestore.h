@@ -20,7 +20,12 @@ public:
 private:
     // Makes the player's own group below "/Players" the current path; returns its stored name.
     wxString SetPlayerPath(const wxString& name);
+    wxString FilePath() const;
+    bool WriteFile(const wxString& path);
 
-    wxFileConfig* m_config;
     wxString m_appName;
+    wxFileConfig* m_config;
+    // A file that was there but could not be read is never written over: its scores may be good.
+    bool m_fileUnread;
+    bool m_changed = false;
 };

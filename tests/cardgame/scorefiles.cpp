@@ -1,12 +1,18 @@
 // Score files for tests, in the private test HOME.
 #include "scorefiles.h"
 
+#include "scorestore.h"
+#include "wxtest.h"
+
 #include <wx/ffile.h>
 #include <wx/filefn.h>
+#include <wx/log.h>
 #include <wx/tokenzr.h>
 #include <wx/utils.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 wxString FreshScoreFileName()
 {
@@ -36,6 +42,18 @@ wxString ReadScoreFile(const wxString& appName)
     wxFFile file(ScoreFilePath(appName), "r");
     file.ReadAll(&text, wxConvUTF8);
     return text;
+}
+
+void WriteScoreFileBytes(const wxString& appName, const std::string& bytes)
+{
+    std::ofstream file(ScoreFilePath(appName).ToStdString(), std::ios::binary | std::ios::trunc);
+    file << bytes;
+}
+
+std::string ReadScoreFileBytes(const wxString& appName)
+{
+    std::ifstream file(ScoreFilePath(appName).ToStdString(), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
 }
 
 wxString GroupLines(const wxString& fileText, const wxString& groupLine)
@@ -71,4 +89,71 @@ ScopedHome::ScopedHome(const wxString& folder)
 ScopedHome::~ScopedHome()
 {
     wxSetEnv("HOME", m_previous);
+}
+
+bool operator==(const Record& a, const Record& b)
+{
+    return a.wins == b.wins && a.games == b.games && a.score == b.score;
+}
+
+std::ostream& operator<<(std::ostream& out, const Record& record)
+{
+    return out << "(" << record.wins << ", " << record.games << ", " << record.score << ")";
+}
+
+Record Read(ScoreStore& store, const wxString& name)
+{
+    Record record{-1, -1, -1};
+    store.ReadScore(name, &record.wins, &record.games, &record.score);
+    return record;
+}
+
+std::string RecordLines(const wxString& name, Record record)
+{
+    ScoreStore checker(FreshScoreFileName());
+    const int check = checker.ComputeCheck(name, record.games, record.wins, record.score);
+    return "Score=" + std::to_string(record.score) + "\nGames=" + std::to_string(record.games) + "\nWins="
+        + std::to_string(record.wins) + "\nCheck=" + std::to_string(check) + "\n";
+}
+
+namespace {
+
+std::vector<std::string> Alerts;
+wxAssertHandler_t PreviousAssertHandler;
+
+void RecordAssert(const wxString& file, int line, const wxString&, const wxString& condition, const wxString&)
+{
+    Alerts.push_back(wxString::Format("assertion \"%s\" failed at %s:%d", condition, file, line).utf8_string());
+}
+
+// The levels for which the program's own log target opens a box.
+class RecordingLog : public wxLog {
+protected:
+    void DoLogTextAtLevel(wxLogLevel level, const wxString& text) override
+    {
+        if (level <= wxLOG_Message)
+            Alerts.push_back(text.utf8_string());
+    }
+};
+
+} // namespace
+
+LibraryAlerts::LibraryAlerts()
+    : m_previousTarget(wxLog::SetActiveTarget(new RecordingLog))
+{
+    Alerts.clear();
+    PreviousAssertHandler = wxSetAssertHandler(RecordAssert);
+}
+
+LibraryAlerts::~LibraryAlerts()
+{
+    wxSetAssertHandler(PreviousAssertHandler);
+    delete wxLog::SetActiveTarget(m_previousTarget);
+}
+
+std::vector<std::string> LibraryAlerts::Recorded() const
+{
+    PumpEvents();
+    wxLog::FlushActive();
+    return Alerts;
 }

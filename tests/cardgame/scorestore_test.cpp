@@ -14,33 +14,11 @@
 
 #include <unistd.h>
 
+#include <climits>
 #include <iterator>
 #include <memory>
 
 namespace {
-
-struct Record {
-    int wins;
-    int games;
-    int score;
-};
-
-bool operator==(const Record& a, const Record& b)
-{
-    return a.wins == b.wins && a.games == b.games && a.score == b.score;
-}
-
-std::ostream& operator<<(std::ostream& out, const Record& record)
-{
-    return out << "(" << record.wins << ", " << record.games << ", " << record.score << ")";
-}
-
-Record Read(ScoreStore& store, const wxString& name)
-{
-    Record record{-1, -1, -1};
-    store.ReadScore(name, &record.wins, &record.games, &record.score);
-    return record;
-}
 
 wxArrayString Names(ScoreStore& store)
 {
@@ -69,14 +47,6 @@ protected:
     }
     // Destroys the open store, which writes the file.
     void Close() { m_store.reset(); }
-
-    // A record line block as the store writes it, with a check value the store accepts.
-    wxString RecordLines(const wxString& name, Record record)
-    {
-        ScoreStore checker(FreshScoreFileName());
-        return wxString::Format("Score=%d\nGames=%d\nWins=%d\nCheck=%d\n", record.score, record.games, record.wins,
-                                checker.ComputeCheck(name, record.games, record.wins, record.score));
-    }
 
     wxString m_appName;
     std::unique_ptr<ScoreStore> m_store;
@@ -130,15 +100,33 @@ TEST_F(ScoreStoreTest, RecordsAreVerifiedWhenRead)
         Record expected;
         size_t messages;
     };
-    const wxString intact = RecordLines("Alice", {3, 7, 95});
-    wxString editedWins = intact;
-    editedWins.Replace("Wins=3", "Wins=4");
-    wxString noCheck = intact.BeforeLast('C');
+    // Alice's record with a value replaced by hand and perhaps a key removed; the check value is
+    // that of the record given.
+    const auto edited = [](Record record, const wxString& key, const char* value, const wxString& removedKey = "") {
+        wxString lines;
+        for (const wxString& line : wxSplit(wxString(RecordLines("Alice", record)).Trim(), '\n')) {
+            if (line.StartsWith(removedKey + "=") && !removedKey.empty())
+                continue;
+            lines << (line.StartsWith(key + "=") ? key + "=" + value : line) << "\n";
+        }
+        return lines;
+    };
+    const Record intact{3, 7, 95};
     const Case cases[] = {
-        {"intact", intact, {3, 7, 95}, 0},
-        {"wins edited", editedWins, {0, 0, 0}, 1},
-        {"check deleted", noCheck, {0, 0, 0}, 0},
+        {"intact", edited(intact, "", ""), intact, 0},
+        {"wins edited", edited(intact, "Wins", "4"), {0, 0, 0}, 1},
+        {"check deleted", edited(intact, "", "", "Check"), {0, 0, 0}, 0},
         {"no keys", "", {0, 0, 0}, 0},
+        {"trailing spaces after a number", edited(intact, "Wins", "3  "), intact, 0},
+        {"wins not a number", edited({4, 7, 95}, "Wins", "4x"), {0, 0, 0}, 1},
+        {"wins empty", edited({0, 7, 95}, "Wins", ""), {0, 0, 0}, 1},
+        {"check not a number", edited(intact, "Check", "x"), {0, 0, 0}, 1},
+        {"games beyond an int, the check of what they truncate to", edited({3, 4, 95}, "Games", "4294967300"),
+         {0, 0, 0}, 1},
+        {"score below an int, the check of what it truncates to", edited({3, 7, INT_MAX}, "Score", "-2147483649"),
+         {0, 0, 0}, 1},
+        {"a value that is not a number, a later key missing", edited(intact, "Score", "x", "Games"), {0, 0, 0}, 1},
+        {"a key missing, a later value not a number", edited(intact, "Wins", "4x", "Games"), {0, 0, 0}, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -148,8 +136,8 @@ TEST_F(ScoreStoreTest, RecordsAreVerifiedWhenRead)
 
         ScoreStore& store = Open();
         EXPECT_EQ(Read(store, "Alice"), c.expected);
-        ASSERT_EQ(MessageRecorder::shown.size(), c.messages);
-        if (c.messages) {
+        EXPECT_EQ(MessageRecorder::shown.size(), c.messages);
+        if (c.messages && !MessageRecorder::shown.empty()) {
             EXPECT_EQ(MessageRecorder::shown[0].text, "Score file corrupted");
             EXPECT_EQ(MessageRecorder::shown[0].caption, "Warning");
             EXPECT_EQ(MessageRecorder::shown[0].style, wxOK | wxICON_EXCLAMATION);
@@ -158,7 +146,12 @@ TEST_F(ScoreStoreTest, RecordsAreVerifiedWhenRead)
         EXPECT_EQ(Read(store, "Alice"), c.expected);
         Close();
 
-        EXPECT_EQ(GroupLines(ReadScoreFile(m_appName), "[Players/Alice]"), RecordLines("Alice", c.expected));
+        // A key that was missing comes back after the others.
+        wxArrayString written = wxSplit(GroupLines(ReadScoreFile(m_appName), "[Players/Alice]"), '\n');
+        wxArrayString expected = wxSplit(RecordLines("Alice", c.expected), '\n');
+        written.Sort();
+        expected.Sort();
+        EXPECT_EQ(written, expected);
         EXPECT_EQ(GroupLines(ReadScoreFile(m_appName), "[General]"), "LastPlayer=Alice\n");
         EXPECT_EQ(Read(Open(), "Alice"), c.expected);
         Close();
@@ -356,6 +349,27 @@ TEST_F(ScoreStoreTest, AFolderInTheFilesPlaceLosesTheScoresAndLeavesNothingBehin
         EXPECT_TRUE(wxFileName::FileExists(target)) << "the link was replaced by the file";
         EXPECT_TRUE(FolderEntries(folder).empty());
     }
+}
+
+TEST_F(ScoreStoreTest, AFileThatCannotBeReadIsNotWrittenOver)
+{
+    // The process's own memory read from its start fails, even for root.
+    const char* const unreadable = "/proc/self/mem";
+    const wxString path = ScoreFilePath(m_appName);
+    ASSERT_EQ(symlink(unreadable, path.fn_str()), 0);
+
+    ScoreStore& store = Open();
+    EXPECT_TRUE(Names(store).empty());
+    EXPECT_EQ(Read(store, "Alice"), (Record{0, 0, 0}));
+    Close();
+
+    ASSERT_EQ(MessageRecorder::shown.size(), 1u);
+    EXPECT_EQ(MessageRecorder::shown[0].text,
+              "The score file could not be written:\n" + path + "\nThe scores of this session are lost.");
+    char target[64] = {};
+    EXPECT_GT(readlink(path.fn_str(), target, sizeof target - 1), 0) << "the link is still there";
+    EXPECT_STREQ(target, unreadable);
+    wxRemoveFile(path);
 }
 
 } // namespace

@@ -21,7 +21,8 @@ press_box_button() {
     settle 1
 }
 
-# choose_player NAME: types the name into the prompt's field (unless empty) and presses OK.
+# choose_player NAME: types the name into the prompt's field in place of the last player's
+# (unless empty) and presses OK.
 choose_player() {
     local dialog
     dialog=$(wait_window "Player Selection")
@@ -30,6 +31,7 @@ choose_player() {
     if [ -n "$1" ]; then
         xdotool mousemove --window "$dialog" $((WW / 2)) $((WH - 68)) click 1
         settle 0.2
+        xdotool key ctrl+a
         xdotool type "$1"
     fi
     xdotool mousemove --window "$dialog" 50 $((WH - 25)) click 1

@@ -1,10 +1,12 @@
-// Fuzz target: the score file with any content, read and rewritten for any player names.
+// Fuzz target: the score file with any content, read and rewritten for any player names, and read
+// again by the next run.
 #include "fuzzsupport.h"
 
 #include "messagebox.h"
 #include "scorestore.h"
 
 #include <wx/arrstr.h>
+#include <wx/log.h>
 
 #include <climits>
 #include <map>
@@ -12,7 +14,7 @@
 namespace {
 
 const char* const APP_NAME = "brisknell";
-const char* const NOT_WRITTEN = "The score file could not be written";
+const char* const CORRUPTED = "Score file corrupted";
 const int NUMBERS[] = {0, 1, -1, 7, 1000, INT_MAX, INT_MIN, 0x7FFFFF, -0x800000};
 const size_t NUMBER_COUNT = sizeof NUMBERS / sizeof NUMBERS[0];
 
@@ -23,6 +25,22 @@ int RecordMessage(const wxString& text, const wxString&, long, wxWindow*)
     Shown.push_back(text);
     return wxOK;
 }
+
+std::string Quoted(const wxString& name)
+{
+    return "\"" + std::string(name.utf8_str()) + "\"";
+}
+
+// In the program a logged message becomes a box of the library's own, titled "Brisknell Error" or
+// "Brisknell Warning".
+class FailingLog : public wxLog {
+protected:
+    void DoLogTextAtLevel(wxLogLevel level, const wxString& text) override
+    {
+        if (level <= wxLOG_Message)
+            Fail("the library logged " + Quoted(text));
+    }
+};
 
 struct Record {
     int wins;
@@ -40,13 +58,23 @@ struct Written {
     wxString lastPlayer;
 };
 
-// Names a user types are text; bytes that are not UTF-8 stand for the first 256 characters.
+// What a store holds when it goes away: the players it lists, in order, with their records.
+struct Held {
+    std::vector<std::pair<wxString, Record>> players;
+    wxString lastPlayer;
+};
+
+// Names a user types are text, which holds no surrogates and nothing beyond U+10FFFF; bytes that
+// are not UTF-8 stand for the first 256 characters.
 wxString NameOf(const std::string& bytes)
 {
     const wxString name = wxString::FromUTF8(bytes.data(), bytes.size());
-    if (name.empty() && !bytes.empty())
-        return wxString::From8BitData(bytes.data(), bytes.size());
-    return name;
+    bool text = !name.empty();
+    for (wxUniChar character : name)
+        text = text && !(character >= 0xD800 && character <= 0xDFFF);
+    if (text && name.utf8_string() == bytes)
+        return name;
+    return wxString::From8BitData(bytes.data(), bytes.size());
 }
 
 Record RecordFor(size_t i)
@@ -61,22 +89,31 @@ Record Read(ScoreStore& store, const wxString& name)
     return record;
 }
 
-std::string Quoted(const wxString& name)
+// Every listed player read, as the scores dialog does.
+Held ReadAll(ScoreStore& store)
 {
-    return "\"" + std::string(name.utf8_str()) + "\"";
+    Held held;
+    wxArrayString listed;
+    store.GetPlayerNames(listed);
+    for (const wxString& name : listed)
+        held.players.push_back({name, Read(store, name)});
+    held.lastPlayer = store.GetLastPlayer();
+    return held;
 }
 
-// The configuration reads a file that starts with the byte-order mark of UTF-16 or UTF-32 in that
-// encoding, but writes it back without the mark, and the next run cannot read it. The program
-// never writes such a file; only a score file converted by hand is lost this way.
-bool MarkedWide(const std::string& file)
+// Any message but "Score file corrupted" is a fault here: the private folder can be written.
+void CheckShown()
 {
-    const auto startsWith = [&file](const char* mark, size_t length) { return file.compare(0, length, mark, length) == 0; };
-    return startsWith("\xFE\xFF", 2) || startsWith("\xFF\xFE", 2) || startsWith("\x00\x00\xFE\xFF", 4);
+    for (const wxString& text : Shown) {
+        if (text != CORRUPTED)
+            Fail("the store showed " + Quoted(text));
+    }
+    Shown.clear();
 }
 
-// One run of the program: the scores dialog reads every stored record, then each name plays.
-Written WriteRecords(const std::vector<std::string>& pieces)
+// One run of the program: the scores dialog reads every stored record, then each name plays; at
+// the end the scores dialog lists them all again.
+Written WriteRecords(const std::vector<std::string>& pieces, Held* held)
 {
     Written written;
     ScoreStore store(APP_NAME);
@@ -98,16 +135,25 @@ Written WriteRecords(const std::vector<std::string>& pieces)
         written.records[name.Lower()] = {name, record};
         written.lastPlayer = name;
     }
-    Shown.clear();
+    CheckShown();
+    *held = ReadAll(store);
+    if (!Shown.empty())
+        Fail("a record read once is corrupted when read again");
+    // The table saves its player last, as it closes.
+    if (!written.lastPlayer.empty()) {
+        const Record record = written.records[written.lastPlayer.Lower()].second;
+        store.WriteScore(written.lastPlayer, record.wins, record.games, record.score);
+        held->lastPlayer = written.lastPlayer;
+    }
     return written;
 }
 
-// The next run finds every record of the one before, unharmed.
-void CheckRecords(const Written& written)
+// The next run finds every record of the one before, unharmed, and exactly what that run held.
+void CheckRecords(const Written& written, const Held& held)
 {
     ScoreStore store(APP_NAME);
-    if (!written.records.empty() && store.GetLastPlayer() != written.lastPlayer)
-        Fail("the last player " + Quoted(written.lastPlayer) + " came back as " + Quoted(store.GetLastPlayer()));
+    if (store.GetLastPlayer() != held.lastPlayer)
+        Fail("the last player " + Quoted(held.lastPlayer) + " came back as " + Quoted(store.GetLastPlayer()));
     wxArrayString listed;
     store.GetPlayerNames(listed);
     for (const auto& [key, entry] : written.records) {
@@ -119,6 +165,18 @@ void CheckRecords(const Written& written)
         if (!(Read(store, entry.first) == entry.second) || !Shown.empty())
             Fail("the record of " + Quoted(entry.first) + " did not survive the file");
     }
+    const Held again = ReadAll(store);
+    if (again.players.size() != held.players.size())
+        Fail("the next run lists " + std::to_string(again.players.size()) + " players, not "
+             + std::to_string(held.players.size()));
+    for (size_t i = 0; i < held.players.size(); ++i) {
+        if (again.players[i].first != held.players[i].first)
+            Fail("the next run lists " + Quoted(again.players[i].first) + " for " + Quoted(held.players[i].first));
+        if (!(again.players[i].second == held.players[i].second))
+            Fail("the record of " + Quoted(held.players[i].first) + " changed on the way to the next run");
+    }
+    if (!Shown.empty())
+        Fail("the next run shows " + Quoted(Shown.front()));
 }
 
 } // namespace
@@ -126,10 +184,8 @@ void CheckRecords(const Written& written)
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     StartLibrary(false);
-    // Damaged files that the configuration reads on from: a group line that comes twice, a line
-    // "=value" without a key. The players' records stay whole, as CheckRecords shows.
-    TolerateAssert("fileconf.cpp", "!m_pParent || !m_pLine || !pLine");
-    TolerateAssert("fileconf.cpp", "!strName.empty()");
+    wxLog::EnableLogging(true);
+    delete wxLog::SetActiveTarget(new FailingLog);
     SetPatienceMessageBox(RecordMessage);
     return 0;
 }
@@ -140,12 +196,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::vector<std::string> pieces = SplitAtNul(data, size);
     WriteBytes(PrivateDir() + "/" + APP_NAME, pieces[0]);
 
-    const Written written = WriteRecords(pieces);
-    // A file the store could not write is reported to the player; that loss is no silent one.
-    const bool reported = !Shown.empty() && Shown.back().StartsWith(NOT_WRITTEN);
-    Shown.clear();
-    if (!reported && !MarkedWide(pieces[0]))
-        CheckRecords(written);
+    Held held;
+    const Written written = WriteRecords(pieces, &held);
+    CheckShown();
+    CheckRecords(written, held);
     ClearPrivateDir();
     return 0;
 }

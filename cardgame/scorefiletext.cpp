@@ -1,0 +1,223 @@
+// Reading the score file line by line, as the configuration's own parser reads it.
+#include "scorefiletext.h"
+
+#include <wx/arrstr.h>
+#include <wx/wxcrt.h>
+
+#include <set>
+
+namespace {
+
+const char UTF8_MARK[] = "\xEF\xBB\xBF";
+const wxUniChar COMMENT = '#';
+const wxUniChar OTHER_COMMENT = ';';
+const wxUniChar ESCAPE = '\\';
+const wxUniChar QUOTE = '"';
+const wxUniChar IMMUTABLE = '!';
+const wxUniChar SEPARATOR = '/';
+const wxUniChar REPLACEMENT = 0xFFFD;
+
+// Strict UTF-8: no overlong forms, no surrogates, nothing beyond U+10FFFF. The library's own
+// decoder takes all of these and then cannot write them back.
+bool IsUtf8(const char* bytes, size_t length)
+{
+    size_t at = 0;
+    while (at < length) {
+        const unsigned char lead = bytes[at];
+        size_t following = 0;
+        unsigned char low = 0x80, high = 0xBF;
+        if (lead < 0x80) {
+            ++at;
+            continue;
+        }
+        if (lead >= 0xC2 && lead <= 0xDF) {
+            following = 1;
+        } else if (lead == 0xE0) {
+            following = 2;
+            low = 0xA0;
+        } else if (lead == 0xED) {
+            following = 2;
+            high = 0x9F;
+        } else if (lead >= 0xE1 && lead <= 0xEF) {
+            following = 2;
+        } else if (lead == 0xF0) {
+            following = 3;
+            low = 0x90;
+        } else if (lead == 0xF4) {
+            following = 3;
+            high = 0x8F;
+        } else if (lead >= 0xF1 && lead <= 0xF3) {
+            following = 3;
+        } else {
+            return false;
+        }
+        if (length - at <= following)
+            return false;
+        for (size_t k = 1; k <= following; ++k) {
+            const unsigned char next = bytes[at + k];
+            if (next < (k == 1 ? low : 0x80) || next > (k == 1 ? high : 0xBF))
+                return false;
+        }
+        at += following + 1;
+    }
+    return true;
+}
+
+wxString DecodedLine(const char* bytes, size_t length)
+{
+    wxString line = IsUtf8(bytes, length) ? wxString::FromUTF8(bytes, length) : wxString::From8BitData(bytes, length);
+    // The configuration writes a line only up to a NUL, and its line break with it.
+    for (wxUniCharRef character : line) {
+        if (character == 0)
+            character = REPLACEMENT;
+    }
+    return line;
+}
+
+// A backslash takes the character after it as it is; a lone one at the end is dropped.
+wxString UnescapedName(const wxString& text)
+{
+    wxString name;
+    for (size_t at = 0; at < text.length(); ++at) {
+        if (text[at] == ESCAPE && ++at == text.length())
+            break;
+        name += text[at];
+    }
+    return name;
+}
+
+// The group a group line opens, told apart as the configuration does: without regard to case,
+// empty components skipped. False for a path through "." or "..", which the configuration resolves
+// in ways of its own and may complain about; the store never writes one.
+bool GroupOf(const wxString& path, wxString* group)
+{
+    group->clear();
+    for (const wxString& part : wxSplit(path, SEPARATOR, '\0')) {
+        if (part.empty())
+            continue;
+        if (part == "." || part == "..")
+            return false;
+        *group << SEPARATOR << part.Lower();
+    }
+    return true;
+}
+
+// The configuration complains about a value that ends in a lone backslash, or that is quoted and
+// holds another quote before its last character.
+bool ReadsQuietly(const wxString& value)
+{
+    const bool quoted = value.StartsWith(QUOTE);
+    for (size_t at = quoted ? 1 : 0; at < value.length(); ++at) {
+        if (value[at] == ESCAPE) {
+            if (++at == value.length())
+                return false;
+        } else if (quoted && value[at] == QUOTE && at + 1 != value.length()) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The value escaped as the configuration writes a text, so that it reads back as these characters.
+wxString Literal(const wxString& value)
+{
+    const bool quoted = value.StartsWith(QUOTE);
+    wxString literal;
+    for (wxUniChar character : value) {
+        if (character == ESCAPE || (quoted && character == QUOTE))
+            literal += ESCAPE;
+        literal += character;
+    }
+    return quoted ? QUOTE + literal + QUOTE : literal;
+}
+
+// Follows the lines in order, knowing the groups and keys the configuration has seen so far.
+class LineCleaner {
+public:
+    wxString Cleaned(const wxString& line);
+
+private:
+    wxString GroupLine(const wxString& line, size_t open);
+    wxString KeyLine(const wxString& line, size_t start);
+
+    wxString m_group;
+    // Under a group line that became a comment: its lines would land in the group above.
+    bool m_outOfGroup = false;
+    std::set<wxString> m_openedGroups;
+    std::set<wxString> m_keys;
+};
+
+wxString LineCleaner::Cleaned(const wxString& line)
+{
+    size_t start = 0;
+    while (start < line.length() && wxIsspace(line[start]))
+        ++start;
+    if (start == line.length() || line[start] == COMMENT || line[start] == OTHER_COMMENT)
+        return line;
+    return line[start] == '[' ? GroupLine(line, start) : KeyLine(line, start);
+}
+
+wxString LineCleaner::GroupLine(const wxString& line, size_t open)
+{
+    size_t close = open + 1;
+    while (close < line.length() && line[close] != ']') {
+        if (line[close] == ESCAPE)
+            ++close;
+        ++close;
+    }
+    // A second line for one group is the library's assertion.
+    wxString group;
+    m_outOfGroup = close >= line.length() || !GroupOf(UnescapedName(line.substr(open + 1, close - open - 1)), &group)
+        || !m_openedGroups.insert(group).second;
+    if (m_outOfGroup)
+        return COMMENT + line;
+    m_group = group;
+    const size_t rest = line.find_first_not_of(" \t", close + 1);
+    if (rest == wxString::npos || line[rest] == COMMENT || line[rest] == OTHER_COMMENT)
+        return line;
+    return line.substr(0, close + 1) + " " + COMMENT + line.substr(close + 1);
+}
+
+wxString LineCleaner::KeyLine(const wxString& line, size_t start)
+{
+    if (m_outOfGroup)
+        return COMMENT + line;
+    size_t equals = start;
+    while (equals < line.length() && line[equals] != '=') {
+        if (line[equals] == ESCAPE)
+            ++equals;
+        ++equals;
+    }
+    if (equals >= line.length())
+        return COMMENT + line;
+    // An empty key is the library's assertion, a repeated one its warning; a key it keeps from
+    // changes would warn when the store writes it.
+    wxString name = line.substr(start, equals - start);
+    const wxString key = UnescapedName(name.Trim()).Lower();
+    if (key.empty() || key[0] == IMMUTABLE || !m_keys.insert(m_group + '\n' + key).second)
+        return COMMENT + line;
+    size_t value = equals + 1;
+    while (value < line.length() && wxIsspace(line[value]))
+        ++value;
+    if (ReadsQuietly(line.substr(value)))
+        return line;
+    return line.substr(0, value) + Literal(line.substr(value));
+}
+
+} // namespace
+
+wxString ScoreFileText(const std::string& bytes)
+{
+    LineCleaner cleaner;
+    wxString text;
+    // Lines end where the configuration ends them: at CR LF, LF or a lone CR.
+    size_t start = bytes.compare(0, sizeof UTF8_MARK - 1, UTF8_MARK) == 0 ? sizeof UTF8_MARK - 1 : 0;
+    while (start < bytes.size()) {
+        size_t end = bytes.find_first_of("\r\n", start);
+        if (end == std::string::npos)
+            end = bytes.size();
+        text << cleaner.Cleaned(DecodedLine(bytes.data() + start, end - start)) << '\n';
+        start = end + (bytes.compare(end, 2, "\r\n") == 0 ? 2 : 1);
+    }
+    return text;
+}

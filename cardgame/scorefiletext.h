@@ -1,0 +1,12 @@
+// The score file's bytes as text that the configuration reads without a complaint of its own.
+#pragma once
+
+#include <wx/string.h>
+
+#include <string>
+
+// Each line is read as UTF-8 when it is UTF-8 and as Latin-1 when it is not, so that a stray byte
+// spoils no other line. A line the configuration would stop at with an assertion or a logged
+// complaint becomes a comment (a damaged or repeated group line together with the lines under
+// it), and a value it would complain about stays as literal text.
+wxString ScoreFileText(const std::string& bytes);

@@ -1,0 +1,174 @@
+// The score file as a user may leave it: bytes that are not UTF-8, damaged lines, hand-made groups.
+#include "messagebox.h"
+#include "messagerecorder.h"
+#include "scorefiles.h"
+#include "scorestore.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/arrstr.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+const std::string CAFE = "Caf\xC3\xA9";
+
+struct Player {
+    std::string utf8Name;
+    Record record;
+};
+
+bool operator==(const Player& a, const Player& b)
+{
+    return a.utf8Name == b.utf8Name && a.record == b.record;
+}
+
+std::ostream& operator<<(std::ostream& out, const Player& player)
+{
+    return out << player.utf8Name << " " << player.record;
+}
+
+// What one run of the program shows of the file.
+struct RunSeen {
+    std::vector<Player> players;
+    size_t messages;
+    std::vector<std::string> alerts;
+};
+
+std::string Replaced(std::string text, const std::string& from, const std::string& to)
+{
+    for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+        text.replace(at, from.size(), to);
+    return text;
+}
+
+// Whether the bytes are UTF-8 throughout: the library reads anything else as Latin-1.
+bool IsUtf8(const std::string& bytes)
+{
+    return bytes.empty() || !wxString::FromUTF8(bytes.data(), bytes.size()).empty();
+}
+
+class ScoreFileTest : public testing::Test {
+protected:
+    RecordedMessages<MessageBoxFunction> m_messages{SetPatienceMessageBox};
+
+    // A run as the program makes it: the player prompt lists the players, the player's record is
+    // read, the scores dialog reads every record, and the player is saved when the table closes.
+    RunSeen RunOver(const wxString& appName, const wxString& player)
+    {
+        MessageRecorder::Reset();
+        RunSeen run;
+        LibraryAlerts alerts;
+        {
+            ScoreStore store(appName);
+            wxArrayString prompted;
+            store.GetPlayerNames(prompted);
+            store.GetLastPlayer();
+            const Record record = Read(store, player);
+            wxArrayString names;
+            store.GetPlayerNames(names);
+            for (const wxString& name : names)
+                run.players.push_back({std::string(name.utf8_str()), Read(store, name)});
+            store.WriteScore(player, record.wins, record.games, record.score);
+        }
+        run.messages = MessageRecorder::shown.size();
+        for (const ShownMessage& message : MessageRecorder::shown)
+            EXPECT_EQ(message.text, "Score file corrupted");
+        run.alerts = alerts.Recorded();
+        return run;
+    }
+
+    // The file as a case gives it, then two runs: the first as the case expects, the second finds
+    // what the first left, without a message.
+    void Check(const std::string& bytes, const wxString& player, const std::vector<Player>& expected, size_t messages)
+    {
+        const wxString appName = FreshScoreFileName();
+        WriteScoreFileBytes(appName, bytes);
+        const RunSeen first = RunOver(appName, player);
+        EXPECT_EQ(first.players, expected);
+        EXPECT_EQ(first.messages, messages);
+        EXPECT_EQ(first.alerts, std::vector<std::string>());
+        EXPECT_TRUE(IsUtf8(ReadScoreFileBytes(appName)));
+
+        const RunSeen second = RunOver(appName, player);
+        EXPECT_EQ(second.players, first.players);
+        EXPECT_EQ(second.messages, 0u);
+        EXPECT_EQ(second.alerts, std::vector<std::string>());
+    }
+};
+
+TEST_F(ScoreFileTest, BytesThatAreNotUtf8SpoilNoOtherRecord)
+{
+    const std::string tester = "[Players/Tester]\n" + RecordLines("Tester", {1, 3, 20});
+    const std::string file = "[General]\nLastPlayer=Tester\n[Players/" + CAFE + "]\n"
+        + RecordLines(wxString::FromUTF8(CAFE), {2, 5, 60}) + tester;
+    const Player cafe{CAFE, {2, 5, 60}};
+    const Player intactTester{"Tester", {1, 3, 20}};
+    const Player resetTester{"Tester", {0, 0, 0}};
+    struct Case {
+        const char* what;
+        std::string bytes;
+        std::vector<Player> expected;
+        size_t messages;
+    };
+    const Case cases[] = {
+        {"a comment with a Latin-1 letter", file + "# note\xE9\n", {cafe, intactTester}, 0},
+        {"a Latin-1 letter in another record's value", Replaced(file, "Wins=1", "Wins=1\xE9"), {cafe, resetTester}, 1},
+        {"a Latin-1 letter in another player's group", Replaced(file, "[Players/Tester]", "[Players/Test\xE9r]"),
+         {cafe, {"Test\xC3\xA9r", {0, 0, 0}}}, 1},
+        {"a byte that never occurs in UTF-8", Replaced(file, "Games=3", "Games=\xFF" "3"), {cafe, resetTester}, 1},
+        {"a NUL byte in a comment", file + std::string("# a\0b\n", 6), {cafe, intactTester}, 0},
+        {"the byte-order mark of UTF-8", "\xEF\xBB\xBF" + file, {cafe, intactTester}, 0},
+        {"lines ended by CR LF", Replaced(file, "\n", "\r\n"), {cafe, intactTester}, 0},
+        {"a record of an earlier run that wrote Latin-1",
+         file + "[Players/Jos\xE9]\n" + RecordLines(wxString::FromUTF8("Jos\xC3\xA9"), {4, 4, 80}),
+         {cafe, {"Jos\xC3\xA9", {4, 4, 80}}, intactTester}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Check(c.bytes, wxString::FromUTF8(CAFE), c.expected, c.messages);
+    }
+}
+
+TEST_F(ScoreFileTest, NoContentRaisesALibraryAlert)
+{
+    const std::string ann = "[Players/Ann]\n" + RecordLines("Ann", {1, 2, 30});
+    const std::string bob = RecordLines("Bob", {3, 4, 50});
+    const Player intactAnn{"Ann", {1, 2, 30}};
+    const Player intactBob{"Bob", {3, 4, 50}};
+    const Player resetAnn{"Ann", {0, 0, 0}};
+    struct Case {
+        const char* what;
+        std::string bytes;
+        std::vector<Player> expected;
+        size_t messages;
+    };
+    const Case cases[] = {
+        {"a group line twice", ann + "[Players/Ann]\n" + RecordLines("Ann", {9, 9, 90}), {intactAnn}, 0},
+        {"a group line twice, in other letters", ann + "[players/ANN]\nScore=5\n", {intactAnn}, 0},
+        {"a group line twice, by another path", ann + "[/Players//Ann/]\nScore=5\n", {intactAnn}, 0},
+        {"a group line twice, the other one empty", "[Players/Ann]\n" + ann, {resetAnn}, 0},
+        {"a line without a key", Replaced(ann, "Check", "=x\nCheck"), {intactAnn}, 0},
+        {"a key of blanks", Replaced(ann, "Check", " \t=x\nCheck"), {intactAnn}, 0},
+        {"a line without an equals sign", Replaced(ann, "Check", "Wins 4\nCheck"), {intactAnn}, 0},
+        {"a key twice", ann + "Wins=7\n", {intactAnn}, 0},
+        {"a key twice, in other letters", ann + "wINS=7\n", {intactAnn}, 0},
+        {"a key the library keeps from changes", Replaced(ann, "Score", "!Score=5\nScore"), {intactAnn}, 0},
+        {"a group line without its bracket", "[Players/Bob\n" + bob + ann, {intactAnn}, 0},
+        {"text after a group line", "[Players/Bob] x\n" + bob + ann, {intactAnn, intactBob}, 0},
+        {"a group above the top", "[../Players/Bob]\n" + bob + ann, {intactAnn}, 0},
+        {"a group through the current one, twice", "[./.]\n" + bob + ann, {intactAnn}, 0},
+        {"a value that ends in a backslash", Replaced(ann, "Games=2", "Games=2\\"), {resetAnn}, 1},
+        {"a quoted value with a quote inside", "[General]\nLastPlayer=\"A\"n\"\n" + ann, {intactAnn}, 0},
+        {"damage only", "=\n[\n]\n[]x\n!=\nx\n[..]\n\\\n[Players/\\]\n", {resetAnn}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Check(c.bytes, "Ann", c.expected, c.messages);
+    }
+}
+
+} // namespace

@@ -1,0 +1,99 @@
+#!/usr/bin/env bash
+# Quarrendale with a score file damaged by hand: a byte that is not UTF-8, a group line twice, a
+# line without a key and a value that is not a number. No box of the library's own appears, the
+# edited record is reported and reset, and the whole ones reach the next run unchanged.
+source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/brisknell_steps.sh"
+brisknell=$1
+scores="$HOME/brisknell"
+cafe=$(printf 'Caf\xc3\xa9')
+
+# fail_on_alert TITLE...: fails when a visible window has any other title, such as the library's
+# assertion box (titled by the program's name) or its log boxes ("Brisknell Error", ...).
+fail_on_alert() {
+    local id title allowed
+    for id in $(xdotool search --onlyvisible --name '.' 2>/dev/null || true); do
+        title=$(xdotool getwindowname "$id" 2>/dev/null || true)
+        for allowed in "$@"; do
+            [ "$title" = "$allowed" ] && continue 2
+        done
+        fail "a window '$title' appeared"
+    done
+}
+
+# run_until TITLE: starts the program and waits for a window of that title, failing on any other.
+run_until() {
+    local deadline=$((SECONDS + 30))
+    start_program "$brisknell"
+    until xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1; do
+        fail_on_alert "Player Selection" Quarrendale
+        [ $SECONDS -ge $deadline ] && fail "no window titled '$1' appeared"
+        sleep 0.2
+    done
+}
+
+# watch SECONDS TITLE...: a while in which no other window may appear, as log boxes come at idle.
+watch() {
+    local until=$((SECONDS + $1))
+    shift
+    while [ $SECONDS -lt $until ]; do
+        fail_on_alert "$@"
+        sleep 0.2
+    done
+}
+
+# The key lines of the player's group, found by a pattern for its name as the library escapes it.
+player_lines() {
+    sed -n "/^\[Players\/$1\]\$/,/^\[/{/^[[#;]/!p}" "$scores"
+}
+
+exit_quietly() {
+    menu "$(wait_window Quarrendale)" g x
+    wait_for_exit 15 || fail "$1: Exit without a move ends the program"
+    expect_eq "$STATUS" 0 "$1: the exit status"
+}
+
+start_display
+
+# A first run leaves a real record: Café abandons one game.
+run_until "Player Selection"
+choose_player "$cafe"
+shot="$E2E_DIR/table.png"
+screenshot "$shot"
+find_table "$shot"
+xdotool mousemove $((TX + STOCK_X + 25)) $((TY + STOCK_Y + 35)) click 1
+settle
+menu "$(wait_window Quarrendale)" g x
+press_box_button Warning 3 17
+wait_for_exit 15 || fail "Yes ends the first run"
+cafe_record=$(player_lines 'Caf\\\?é')
+grep -qx "Games=1" <<<"$cafe_record" || fail "the first run records Café's game: $cafe_record"
+check=$(sed -n 's/^Check=//p' <<<"$cafe_record")
+
+{
+    printf '# note\xe9\n'
+    printf '[Players/Dup]\nScore=1\n[Players/Dup]\nScore=2\n=x\n'
+    printf '[Players/Hand]\nScore=0\nGames=0\nWins=4x\nCheck=%s\n' "$check"
+} >>"$scores"
+
+# Hand's record shows the message; nothing else comes up, at start, while playing or at the end.
+run_until "Player Selection"
+watch 1 "Player Selection" Quarrendale
+choose_player Hand
+box=$(wait_window Warning)
+expect_eq "$(box_text "$box")" "Score file corrupted" "the message for Hand's record"
+answer_box Warning
+watch 2 Quarrendale
+exit_quietly "the run with the damaged file"
+iconv -f UTF-8 -t UTF-8 "$scores" >/dev/null || fail "the score file stays UTF-8"
+expect_eq "$(player_lines 'Caf\\\?é')" "$cafe_record" "Café's record after a run of another player"
+player_lines Hand | grep -qx "Wins=0" || fail "Hand's record is reset"
+
+# The next run takes Café's record as it is: no message, and the same lines written back.
+run_until "Player Selection"
+choose_player "$cafe"
+watch 2 Quarrendale
+exit_quietly "the next run"
+expect_eq "$(player_lines 'Caf\\\?é')" "$cafe_record" "Café's record after the next run"
+grep -qx "LastPlayer=$cafe" "$scores" || fail "the last player is Café"
+echo "brisknell_scorefile: all checks passed"
