@@ -45,16 +45,18 @@ void Game::TurnStock(wxDC& dc)
 
 void Game::PickUpCard(wxDC& dc, int x, int y)
 {
-    m_dragSource = FindStack(x, y);
-    if (!m_dragSource)
+    CardStack* source = FindStack(x, y);
+    if (!source)
         return;
-    if (m_dragSource == m_stock) {
+    // Nothing is in the hand while the stock turns: the box of a full log takes the mouse, and
+    // the release that follows must find nothing to put down.
+    if (source == m_stock) {
         TurnStock(dc);
-        m_dragSource = nullptr;
         return;
     }
 
     MakeDragImages();
+    m_dragSource = source;
     m_dragSource->TopCardPosition(&m_dragX, &m_dragY);
     m_grabX = m_dragX - x;
     m_grabY = m_dragY - y;

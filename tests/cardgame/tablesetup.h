@@ -50,11 +50,19 @@ public:
     explicit TableSetup(Game& game);
     Card* Put(int stack, int suit, int rank);
     Card* Loose(int suit, int rank);
+    // Gives the stock back the loose cards of its lowest slots, face down, up to the first slot
+    // whose card lies elsewhere: the stock takes its cards back only in that order. Returns how
+    // many it holds then.
+    int RefillStock();
 
 private:
     Game& m_game;
     std::vector<Card*> m_loose;
 };
+
+// Moves the top card of one stack to the other and back, through the play operations on a
+// drawing surface of its own, until the move log holds MAX_MOVES moves. Both stacks must take it.
+void FillLog(Game& game, int from, int to);
 
 // Empty when the images are equal; otherwise says where they first differ.
 std::string ImageDifference(const wxImage& actual, const wxImage& expected);
