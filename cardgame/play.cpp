@@ -138,20 +138,34 @@ void Game::ReleaseCard(wxDC& dc, int x, int y)
         }
     }
 
+    CardStack* source = m_dragSource;
+    Card* card = m_dragCard;
+    EmptyHand(dc);
+    if (!best) {
+        source->AddCard(dc, card);
+        return;
+    }
+    best->AddCard(dc, card);
+    if (best != source)
+        DoMove(dc, source, best);
+}
+
+void Game::EmptyHand(wxDC& dc)
+{
     {
         wxMemoryDC behind(*m_behindImage);
         Copy(dc, m_dragX, m_dragY, CARD_WIDTH, CARD_HEIGHT, behind, 0, 0);
     }
-
-    if (best) {
-        best->AddCard(dc, m_dragCard);
-        if (best != m_dragSource)
-            DoMove(dc, m_dragSource, best);
-    } else {
-        m_dragSource->AddCard(dc, m_dragCard);
-    }
     m_dragSource = nullptr;
     m_dragCard = nullptr;
+}
+
+void Game::DrawHand(wxDC& dc)
+{
+    if (!m_dragSource)
+        return;
+    wxMemoryDC picture(*m_dragImage);
+    Copy(dc, m_dragX, m_dragY, CARD_WIDTH, CARD_HEIGHT, picture, 0, 0);
 }
 
 CardStack* Game::AutoMoveDestination(CardStack* source, Card* card)

@@ -5,11 +5,17 @@
 #include "game.h"
 #include "messagebox.h"
 #include "messagerecorder.h"
+#include "patienceframe.h"
+#include "scorestore.h"
+#include "tablecolours.h"
 #include "tablesetup.h"
 #include "tablewindow.h"
 #include "wxtest.h"
 
 #include <gtest/gtest.h>
+
+#include <wx/dcmemory.h>
+#include <wx/frame.h>
 
 #include <cstdlib>
 
@@ -25,7 +31,37 @@ protected:
         std::srand(20240701);
         game->Deal();
     }
+
+    // A window of another program passes over the table: it comes up over the area and goes.
+    void PassWindowOver(const wxRect& area)
+    {
+        wxFrame* cover = new wxFrame(nullptr, wxID_ANY, "cover", canvas->ClientToScreen(area.GetTopLeft()),
+                                     area.GetSize(), wxBORDER_NONE | wxFRAME_NO_TASKBAR);
+        cover->SetBackgroundColour(*wxBLUE);
+        cover->Show();
+        Settle();
+        cover->Destroy();
+        Settle();
+    }
 };
+
+// The card's own picture without its corners, which show what lies under them.
+wxImage CardPicture(Card* card)
+{
+    wxBitmap bitmap(CARD_WIDTH, CARD_HEIGHT);
+    {
+        wxMemoryDC memory(bitmap);
+        memory.SetBackground(*TableBrush());
+        memory.Clear();
+        card->Draw(memory, 0, 0);
+    }
+    return bitmap.ConvertToImage().GetSubImage(wxRect(4, 4, CARD_WIDTH - 8, CARD_HEIGHT - 8));
+}
+
+wxImage CardPlace(const wxImage& table, const wxPoint& corner)
+{
+    return table.GetSubImage(wxRect(corner.x + 4, corner.y + 4, CARD_WIDTH - 8, CARD_HEIGHT - 8));
+}
 
 // Each case presses once with a full log, after a gesture that leaves the image behind a lifted card
 // holding a place of the table that has changed since.
@@ -93,6 +129,69 @@ TEST_F(TablePictureTest, APressAtAFullLogLeavesTheTableAsAFullRepaintShowsIt)
         Settle();
         const wxImage shown = WindowImage(canvas);
         EXPECT_EQ(ImageDifference(shown, RepaintedTable()), "");
+    }
+}
+
+// The top card of a foundation is lifted, a window passes over the table, and the card is put down
+// on its own foundation again: no move, and still two cards count.
+TEST_F(TablePictureTest, ARepaintWithAFoundationCardInTheHandShowsItAndCountsIt)
+{
+    struct Case {
+        const char* what;
+        wxPoint carried; // how far the card is carried before the window passes
+    };
+    const Case cases[] = {
+        {"the card held where it lay", {0, 0}},
+        {"the card carried over the table", {30, 160}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Open();
+        Deal();
+        Card* two = nullptr;
+        {
+            TableSetup setup(*game);
+            setup.Put(F(0), SPADES, 1);
+            two = setup.Put(F(0), SPADES, 2);
+            setup.Put(C(3), HEARTS, 9);
+            ASSERT_GE(setup.RefillStock(), 1);
+        }
+        ShowTable();
+        Click(OnStock());
+        ASSERT_TRUE(game->IsInPlay());
+        const wxImage before = WindowImage(canvas);
+
+        int x, y;
+        Stack(F(0))->TopCardPosition(&x, &y);
+        const wxPoint home = OnTop(F(0));
+        MoveTo(home);
+        mouse.MouseDown();
+        Settle();
+        MoveTo(home + c.carried);
+        ASSERT_EQ(game->GetDragCard(), two);
+        const wxPoint corner = wxPoint(x, y) + c.carried;
+        PassWindowOver(wxRect(wxPoint(0, 0), canvas->GetClientSize()));
+        EXPECT_EQ(ImageDifference(CardPlace(WindowImage(canvas), corner), CardPicture(two)), "")
+            << "the card in the hand shows under the pointer";
+
+        MoveTo(home + wxPoint(3, 2));
+        mouse.MouseUp();
+        Settle();
+        ASSERT_EQ(Stack(F(0))->TopCard(), two);
+        EXPECT_EQ(ImageDifference(WindowImage(canvas), before), "") << "the table as it was, the panel counting both cards";
+
+        wxCommandEvent newGame(wxEVT_MENU, ID_PATIENCE_NEW);
+        m_frame->ProcessWindowEvent(newGame);
+        Settle();
+        EXPECT_EQ(game->GetTotalScore(), 2);
+        wxCommandEvent exit(wxEVT_MENU, ID_PATIENCE_EXIT);
+        m_frame->ProcessWindowEvent(exit);
+        Settle();
+        ASSERT_FALSE(m_frame);
+        int wins, games, score;
+        ScoreStore(wxTheApp->GetAppName()).ReadScore(PromptAnswer, &wins, &games, &score);
+        EXPECT_EQ(score, 2);
+        PromptAnswer += "+";
     }
 }
 
