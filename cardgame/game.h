@@ -68,6 +68,8 @@ public:
     void DragCard(wxDC& dc, int x, int y);
     bool CanDropOn(int x, int y, CardStack* stack, Card* card);
     void ReleaseCard(wxDC& dc, int x, int y);
+    // Puts a lifted card back where it came from, as a release that finds no other stack does.
+    void PutBackCard(wxDC& dc);
     void AutoMove(wxDC& dc, int x, int y);
     bool HasWon();
     bool CanMoveFrom(int x, int y);

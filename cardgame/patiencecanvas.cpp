@@ -58,6 +58,7 @@ PatienceCanvas::PatienceCanvas(wxWindow* parent, int x, int y, int width, int he
     , m_rightButtonUndo(true)
     , m_prompting(false)
     , m_leftButtonDown(false)
+    , m_closed(false)
 {
     wxScrolledWindow::Create(parent, -1, wxPoint(x, y), wxSize(width, height), wxHSCROLL | wxVSCROLL,
                              wxPanelNameStr);
@@ -106,6 +107,25 @@ void PatienceCanvas::CloseScoreStore()
     delete store;
 }
 
+void PatienceCanvas::EndPress()
+{
+    if (!m_leftButtonDown)
+        return;
+    m_leftButtonDown = false;
+    // The library insists on it before the window goes.
+    if (HasCapture())
+        ReleaseMouse();
+    wxClientDC dc(this);
+    PrepareTableDC(dc);
+    m_game->PutBackCard(dc);
+}
+
+void PatienceCanvas::CloseTable()
+{
+    m_closed = true;
+    CloseScoreStore();
+}
+
 void PatienceCanvas::OnDraw(wxDC& dc)
 {
     dc.SetFont(*m_font);
@@ -124,7 +144,10 @@ void PatienceCanvas::PromptForPlayer()
     // A closed store means the window is going away: there is no one left to ask.
     if (!m_scoreStore)
         return;
-    m_player = CurrentPrompt(this, m_scoreStore);
+    {
+        StandingBox standing;
+        m_player = CurrentPrompt(this, m_scoreStore);
+    }
     if (m_player.empty()) {
         GetParent()->Close(true);
         return;
@@ -154,6 +177,8 @@ bool PatienceCanvas::ConfirmAbandon()
 
 void PatienceCanvas::OnMouseEvent(wxMouseEvent& event)
 {
+    if (m_closed)
+        return;
     const int x = event.GetX();
     const int y = event.GetY();
     wxClientDC dc(this);
@@ -189,7 +214,8 @@ void PatienceCanvas::OnMouseEvent(wxMouseEvent& event)
         m_game->DragCard(dc, x, y);
     }
 
-    if (!event.LeftIsDown())
+    // A box the game showed may have stood while the window's close was accepted.
+    if (!event.LeftIsDown() && !m_closed)
         CheckGameState(x, y);
 }
 
@@ -211,6 +237,8 @@ void PatienceCanvas::CheckGameState(int x, int y)
     if (m_game->HasWon()) {
         const int answer = PatienceMessageBox("Do you wish to play again?", "Well Done, You have won!",
                                               wxYES_NO | wxICON_QUESTION);
+        if (m_closed)
+            return;
         if (answer == wxYES) {
             m_game->Deal();
             wxClientDC dc(this);

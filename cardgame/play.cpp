@@ -138,16 +138,26 @@ void Game::ReleaseCard(wxDC& dc, int x, int y)
         }
     }
 
+    if (!best) {
+        PutBackCard(dc);
+        return;
+    }
     CardStack* source = m_dragSource;
     Card* card = m_dragCard;
     EmptyHand(dc);
-    if (!best) {
-        source->AddCard(dc, card);
-        return;
-    }
     best->AddCard(dc, card);
     if (best != source)
         DoMove(dc, source, best);
+}
+
+void Game::PutBackCard(wxDC& dc)
+{
+    if (!m_dragSource)
+        return;
+    CardStack* source = m_dragSource;
+    Card* card = m_dragCard;
+    EmptyHand(dc);
+    source->AddCard(dc, card);
 }
 
 void Game::EmptyHand(wxDC& dc)

@@ -97,10 +97,10 @@ int TableSetup::RefillStock()
     return stock->CardCount();
 }
 
-void FillLog(Game& game, int from, int to)
+void FillLog(Game& game, int from, int to, int moves)
 {
     TableSurface surface;
-    while (game.GetLogPosition() < MAX_MOVES) {
+    while (game.GetLogPosition() < moves) {
         const int before = game.GetLogPosition();
         int x, y;
         StackAt(game, from)->TopCardPosition(&x, &y);

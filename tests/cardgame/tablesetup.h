@@ -1,6 +1,8 @@
 // Test helpers: a drawing surface standing in for the card table, and tables laid out by hand.
 #pragma once
 
+#include "game.h"
+
 #include <wx/bitmap.h>
 #include <wx/dcmemory.h>
 #include <wx/image.h>
@@ -10,7 +12,6 @@
 
 class Card;
 class CardStack;
-class Game;
 class wxFrame;
 
 // Stacks by their place in the order the game searches them.
@@ -61,8 +62,8 @@ private:
 };
 
 // Moves the top card of one stack to the other and back, through the play operations on a
-// drawing surface of its own, until the move log holds MAX_MOVES moves. Both stacks must take it.
-void FillLog(Game& game, int from, int to);
+// drawing surface of its own, until the move log holds that many moves. Both stacks must take it.
+void FillLog(Game& game, int from, int to, int moves = MAX_MOVES);
 
 // Empty when the images are equal; otherwise says where they first differ.
 std::string ImageDifference(const wxImage& actual, const wxImage& expected);
