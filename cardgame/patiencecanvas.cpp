@@ -120,12 +120,6 @@ void PatienceCanvas::EndPress()
     m_game->PutBackCard(dc);
 }
 
-void PatienceCanvas::CloseTable()
-{
-    m_closed = true;
-    CloseScoreStore();
-}
-
 void PatienceCanvas::OnDraw(wxDC& dc)
 {
     dc.SetFont(*m_font);
@@ -141,19 +135,22 @@ void PatienceCanvas::OnDraw(wxDC& dc)
 
 void PatienceCanvas::PromptForPlayer()
 {
-    // A closed store means the window is going away: there is no one left to ask.
-    if (!m_scoreStore)
+    // The window is going away: there is no one left to ask.
+    if (m_closed || !m_scoreStore)
         return;
     {
         StandingBox standing;
         m_player = CurrentPrompt(this, m_scoreStore);
     }
+    // Closed while the prompt stood: the player never played, and their record stays as it is.
+    if (m_closed || !m_scoreStore) {
+        m_player.clear();
+        return;
+    }
     if (m_player.empty()) {
         GetParent()->Close(true);
         return;
     }
-    if (!m_scoreStore) // closed while the prompt was open
-        return;
 
     int wins, games, score;
     m_scoreStore->ReadScore(m_player, &wins, &games, &score);

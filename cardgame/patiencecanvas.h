@@ -35,9 +35,9 @@ public:
     // Ends a press still under way, as a close needs it: lets go of the mouse and puts a lifted
     // card back where it came from.
     void EndPress();
-    // Once the window's close has been accepted: closes the score store, and from then on input
-    // still queued finds nothing to act on.
-    void CloseTable();
+    // Once the window's close has been accepted: from then on input still queued finds nothing to
+    // act on.
+    void CloseTable() { m_closed = true; }
     bool IsClosed() const { return m_closed; }
     bool ConfirmAbandon();
     void EnableHelpingHand(bool on) { m_helpingHand = on; }

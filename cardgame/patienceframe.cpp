@@ -132,19 +132,26 @@ void PatienceFrame::OnCloseWindow(wxCloseEvent& event)
             event.Veto();
         return;
     }
-    // A warning that the scores could not be written comes while every window is still whole.
     m_canvas->CloseTable();
     if (StandingBox::Any()) {
-        // The code that opened the box runs on once it has gone, on this window and its table.
+        // The code that opened the box runs on once it has gone, on this window, its table and the
+        // score store: they go at the first idle time when no box stands.
         Hide();
         return;
     }
-    Destroy();
+    FinishClose();
 }
 
 void PatienceFrame::OnIdle(wxIdleEvent& event)
 {
     event.Skip();
     if (m_canvas->IsClosed() && !StandingBox::Any())
-        Destroy();
+        FinishClose();
+}
+
+void PatienceFrame::FinishClose()
+{
+    // A warning that the scores could not be written comes while every window is still whole.
+    m_canvas->CloseScoreStore();
+    Destroy();
 }

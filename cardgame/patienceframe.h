@@ -40,6 +40,8 @@ protected:
     bool TryBefore(wxEvent& event) override;
 
 private:
+    void FinishClose();
+
     wxMenuBar* m_menuBar;
     PatienceCanvas* m_canvas;
 

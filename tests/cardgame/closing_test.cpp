@@ -7,6 +7,7 @@
 #include "messagerecorder.h"
 #include "patienceframe.h"
 #include "playerdialog.h"
+#include "scorefiles.h"
 #include "scoresdialog.h"
 #include "scorestore.h"
 #include "tablesetup.h"
@@ -15,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <wx/textctrl.h>
 #include <wx/timer.h>
 #include <wx/weakref.h>
 
@@ -29,8 +31,11 @@ const char* const PLAY_AGAIN = "Do you wish to play again?";
 
 // What the user does while a dialog stands; it then goes as its buttons would end it.
 std::function<void()> WhileDialog;
+// The name the player types into the player prompt before pressing OK; Cancel when empty.
+wxString TypedName;
 
-void RunModally(wxDialog& dialog, int returnCode)
+// Runs the dialog modally; once the action has run, the answer ends it.
+void RunModally(wxDialog& dialog, const std::function<void(wxDialog&)>& answer)
 {
     wxWeakRef<wxDialog> standing(&dialog);
     std::function<void()> action = std::move(WhileDialog);
@@ -45,7 +50,7 @@ void RunModally(wxDialog& dialog, int returnCode)
             return;
         }
         if (standing)
-            standing->EndModal(returnCode);
+            answer(*standing);
     });
     timer.StartOnce(150);
     dialog.ShowModal();
@@ -53,14 +58,23 @@ void RunModally(wxDialog& dialog, int returnCode)
 
 void ShowScoresModally(ScoresDialog& dialog)
 {
-    RunModally(dialog, wxID_OK);
+    RunModally(dialog, [](wxDialog& standing) { standing.EndModal(wxID_OK); });
 }
 
-// The real player dialog, cancelled once the action has run.
+// The real player dialog, answered through its own buttons.
 wxString PromptModally(wxWindow* parent, ScoreStore* store)
 {
     PlayerDialog dialog(parent, store);
-    RunModally(dialog, wxID_CANCEL);
+    RunModally(dialog, [](wxDialog& standing) {
+        for (wxWindow* child : standing.GetChildren()) {
+            if (wxTextCtrl* field = dynamic_cast<wxTextCtrl*>(child))
+                field->SetValue(TypedName);
+        }
+        const int button = TypedName.empty() ? wxID_CANCEL : wxID_OK;
+        wxCommandEvent press(wxEVT_BUTTON, button);
+        press.SetEventObject(standing.FindWindow(button));
+        standing.ProcessWindowEvent(press);
+    });
     return dialog.GetPlayerName();
 }
 
@@ -263,20 +277,52 @@ TEST_F(ClosingTest, ACloseWhileABoxStandsEndsTheProgramOnceTheBoxHasGone)
     }
 }
 
+// The close comes while the player prompt stands; the player then cancels it or chooses a player
+// with a record, which stays as it was: that player has not played.
 TEST_F(ClosingTest, ACloseWhileThePlayerPromptStandsEndsTheProgramOnceThePromptHasGone)
 {
     SetPlayerPrompt(PromptModally);
-    WhileDialog = [this] { m_frame->Close(); };
-    PatienceFrame* frame = new PatienceFrame(nullptr, "Quarrendale", -1, -1, 668, 510);
-    m_frame = frame;
-    frame->Show(true);
-    for (int i = 0; i < 200 && m_frame; ++i) {
-        wxMilliSleep(10);
-        PumpEvents();
+    for (const bool chosen : {false, true}) {
+        SCOPED_TRACE(chosen ? "a player chosen" : "cancelled");
+        PromptAnswer += "+";
+        TypedName = chosen ? PromptAnswer : "";
+        {
+            ScoreStore store(wxTheApp->GetAppName());
+            store.WriteScore(PromptAnswer, 2, 5, 300);
+        }
+        WhileDialog = [this] { m_frame->Close(); };
+        PatienceFrame* frame = new PatienceFrame(nullptr, "Quarrendale", -1, -1, 668, 510);
+        m_frame = frame;
+        frame->Show(true);
+        for (int i = 0; i < 200 && m_frame; ++i) {
+            wxMilliSleep(10);
+            PumpEvents();
+        }
+        Settle();
+        EXPECT_FALSE(m_frame);
+        EXPECT_TRUE(MessageRecorder::shown.empty());
+        int wins, games, score;
+        ScoreStore(wxTheApp->GetAppName()).ReadScore(PromptAnswer, &wins, &games, &score);
+        EXPECT_EQ(wins, 2);
+        EXPECT_EQ(games, 5);
+        EXPECT_EQ(score, 300);
     }
+}
+
+// The player chosen has a record that fails its check; the close comes while the warning stands.
+TEST_F(ClosingTest, ACloseWhileTheWarningOfACorruptedRecordStandsEndsTheProgramOnceItHasGone)
+{
+    WriteScoreFile(wxTheApp->GetAppName(),
+                   "[Players/" + PromptAnswer + "]\nScore=5\nGames=2\nWins=1\nCheck=1\n");
+    SetPatienceMessageBox(MessageRecorder::ShowModal);
+    MessageRecorder::whileModal = [this] { m_frame->Close(); };
+    Open();
     Settle();
+    EXPECT_EQ(BoxesSince(0), std::vector<wxString>{"Score file corrupted"});
     EXPECT_FALSE(m_frame);
-    EXPECT_TRUE(MessageRecorder::shown.empty());
+    int wins, games, score;
+    ScoreStore(wxTheApp->GetAppName()).ReadScore(PromptAnswer, &wins, &games, &score);
+    EXPECT_EQ(games, 0) << "the record starts again from nothing";
 }
 
 // The window manager's close while the left button holds a card over the table.
