@@ -188,7 +188,7 @@ TEST_F(ClosingTest, InputQueuedAfterAnAcceptedCloseOpensNothing)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Open();
-        Lay(c.layout);
+        ASSERT_NO_FATAL_FAILURE(Lay(c.layout));
         SetPatienceMessageBox(MessageRecorder::ShowModal);
         MessageRecorder::shown.clear();
         ASSERT_TRUE(m_frame->Close());
@@ -243,7 +243,7 @@ TEST_F(ClosingTest, ACloseWhileABoxStandsEndsTheProgramOnceTheBoxHasGone)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Open();
-        Lay(c.layout);
+        ASSERT_NO_FATAL_FAILURE(Lay(c.layout));
         SetPatienceMessageBox(MessageRecorder::ShowModal);
         MessageRecorder::shown.clear();
         bool goneAtOnce = false;
