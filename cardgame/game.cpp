@@ -217,9 +217,7 @@ void Game::ShowScore(wxDC& dc)
     // Smoothed text drawn again over itself would grow darker at every move.
     dc.SetBackgroundMode(wxSOLID);
 
-    m_scoreCurrent = 0;
-    for (Foundation* foundation : m_foundationStacks)
-        m_scoreCurrent += foundation->CardCount();
+    m_scoreCurrent = FoundationCardCount();
 
     int px, py;
     m_stock->TopCardPosition(&px, &py);
@@ -238,12 +236,23 @@ void Game::ShowScore(wxDC& dc)
     }
 }
 
+int Game::FoundationCardCount() const
+{
+    int count = 0;
+    for (Foundation* foundation : m_foundationStacks)
+        count += foundation->CardCount() + (foundation == m_dragSource ? 1 : 0);
+    return count;
+}
+
 void Game::Redraw(wxDC& dc)
 {
     for (int i = 0; i < STACK_COUNT; ++i)
         StackInOrder(i)->Redraw(dc);
     ShowScore(dc);
     MakeDragImages();
+    // The card in the hand stays under the pointer; the table under it, as a repaint has just drawn
+    // it, is what the image behind the card already holds.
+    DrawHand(dc);
 }
 
 void Game::MakeDragImages()

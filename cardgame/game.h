@@ -68,6 +68,8 @@ public:
     void DragCard(wxDC& dc, int x, int y);
     bool CanDropOn(int x, int y, CardStack* stack, Card* card);
     void ReleaseCard(wxDC& dc, int x, int y);
+    // Puts a lifted card back where it came from, as a release that finds no other stack does.
+    void PutBackCard(wxDC& dc);
     void AutoMove(wxDC& dc, int x, int y);
     bool HasWon();
     bool CanMoveFrom(int x, int y);
@@ -91,7 +93,14 @@ private:
     static int CappedSum(int value, int added);
     // Banks the score of the game in play, if any; no game is in play afterwards.
     void EndGameInPlay();
+    // The cards on the foundations, with one lifted from a foundation and not yet put down.
+    int FoundationCardCount() const;
     void MakeDragImages();
+    // Puts back the table under the lifted card's picture; nothing is lifted afterwards, and the
+    // caller places the card.
+    void EmptyHand(wxDC& dc);
+    // The lifted card's picture where it stands, over a table just drawn.
+    void DrawHand(wxDC& dc);
     void TurnStock(wxDC& dc);
     CardStack* AutoMoveDestination(CardStack* source, Card* card);
     // The first foundation, then the first column holding cards, that takes the card from another stack.

@@ -58,6 +58,7 @@ PatienceCanvas::PatienceCanvas(wxWindow* parent, int x, int y, int width, int he
     , m_rightButtonUndo(true)
     , m_prompting(false)
     , m_leftButtonDown(false)
+    , m_closed(false)
 {
     wxScrolledWindow::Create(parent, -1, wxPoint(x, y), wxSize(width, height), wxHSCROLL | wxVSCROLL,
                              wxPanelNameStr);
@@ -106,6 +107,19 @@ void PatienceCanvas::CloseScoreStore()
     delete store;
 }
 
+void PatienceCanvas::EndPress()
+{
+    if (!m_leftButtonDown)
+        return;
+    m_leftButtonDown = false;
+    // The library insists on it before the window goes.
+    if (HasCapture())
+        ReleaseMouse();
+    wxClientDC dc(this);
+    PrepareTableDC(dc);
+    m_game->PutBackCard(dc);
+}
+
 void PatienceCanvas::OnDraw(wxDC& dc)
 {
     dc.SetFont(*m_font);
@@ -121,16 +135,22 @@ void PatienceCanvas::OnDraw(wxDC& dc)
 
 void PatienceCanvas::PromptForPlayer()
 {
-    // A closed store means the window is going away: there is no one left to ask.
-    if (!m_scoreStore)
+    // The window is going away: there is no one left to ask.
+    if (m_closed || !m_scoreStore)
         return;
-    m_player = CurrentPrompt(this, m_scoreStore);
+    {
+        StandingBox standing;
+        m_player = CurrentPrompt(this, m_scoreStore);
+    }
+    // Closed while the prompt stood: the player never played, and their record stays as it is.
+    if (m_closed || !m_scoreStore) {
+        m_player.clear();
+        return;
+    }
     if (m_player.empty()) {
         GetParent()->Close(true);
         return;
     }
-    if (!m_scoreStore) // closed while the prompt was open
-        return;
 
     int wins, games, score;
     m_scoreStore->ReadScore(m_player, &wins, &games, &score);
@@ -154,6 +174,8 @@ bool PatienceCanvas::ConfirmAbandon()
 
 void PatienceCanvas::OnMouseEvent(wxMouseEvent& event)
 {
+    if (m_closed)
+        return;
     const int x = event.GetX();
     const int y = event.GetY();
     wxClientDC dc(this);
@@ -189,7 +211,8 @@ void PatienceCanvas::OnMouseEvent(wxMouseEvent& event)
         m_game->DragCard(dc, x, y);
     }
 
-    if (!event.LeftIsDown())
+    // A box the game showed may have stood while the window's close was accepted.
+    if (!event.LeftIsDown() && !m_closed)
         CheckGameState(x, y);
 }
 
@@ -211,6 +234,8 @@ void PatienceCanvas::CheckGameState(int x, int y)
     if (m_game->HasWon()) {
         const int answer = PatienceMessageBox("Do you wish to play again?", "Well Done, You have won!",
                                               wxYES_NO | wxICON_QUESTION);
+        if (m_closed)
+            return;
         if (answer == wxYES) {
             m_game->Deal();
             wxClientDC dc(this);

@@ -32,6 +32,13 @@ public:
     // Saves the player's record and closes the score store, which writes the score file and warns
     // when it cannot; the table plays on without the store.
     void CloseScoreStore();
+    // Ends a press still under way, as a close needs it: lets go of the mouse and puts a lifted
+    // card back where it came from.
+    void EndPress();
+    // Once the window's close has been accepted: from then on input still queued finds nothing to
+    // act on.
+    void CloseTable() { m_closed = true; }
+    bool IsClosed() const { return m_closed; }
     bool ConfirmAbandon();
     void EnableHelpingHand(bool on) { m_helpingHand = on; }
     void EnableRightButtonUndo(bool on) { m_rightButtonUndo = on; }
@@ -59,6 +66,7 @@ private:
     // its nested event loop never open a second one.
     bool m_prompting;
     bool m_leftButtonDown;
+    bool m_closed;
 
     wxDECLARE_EVENT_TABLE();
 };

@@ -45,16 +45,18 @@ void Game::TurnStock(wxDC& dc)
 
 void Game::PickUpCard(wxDC& dc, int x, int y)
 {
-    m_dragSource = FindStack(x, y);
-    if (!m_dragSource)
+    CardStack* source = FindStack(x, y);
+    if (!source)
         return;
-    if (m_dragSource == m_stock) {
+    // Nothing is in the hand while the stock turns: the box of a full log takes the mouse, and
+    // the release that follows must find nothing to put down.
+    if (source == m_stock) {
         TurnStock(dc);
-        m_dragSource = nullptr;
         return;
     }
 
     MakeDragImages();
+    m_dragSource = source;
     m_dragSource->TopCardPosition(&m_dragX, &m_dragY);
     m_grabX = m_dragX - x;
     m_grabY = m_dragY - y;
@@ -136,20 +138,44 @@ void Game::ReleaseCard(wxDC& dc, int x, int y)
         }
     }
 
+    if (!best) {
+        PutBackCard(dc);
+        return;
+    }
+    CardStack* source = m_dragSource;
+    Card* card = m_dragCard;
+    EmptyHand(dc);
+    best->AddCard(dc, card);
+    if (best != source)
+        DoMove(dc, source, best);
+}
+
+void Game::PutBackCard(wxDC& dc)
+{
+    if (!m_dragSource)
+        return;
+    CardStack* source = m_dragSource;
+    Card* card = m_dragCard;
+    EmptyHand(dc);
+    source->AddCard(dc, card);
+}
+
+void Game::EmptyHand(wxDC& dc)
+{
     {
         wxMemoryDC behind(*m_behindImage);
         Copy(dc, m_dragX, m_dragY, CARD_WIDTH, CARD_HEIGHT, behind, 0, 0);
     }
-
-    if (best) {
-        best->AddCard(dc, m_dragCard);
-        if (best != m_dragSource)
-            DoMove(dc, m_dragSource, best);
-    } else {
-        m_dragSource->AddCard(dc, m_dragCard);
-    }
     m_dragSource = nullptr;
     m_dragCard = nullptr;
+}
+
+void Game::DrawHand(wxDC& dc)
+{
+    if (!m_dragSource)
+        return;
+    wxMemoryDC picture(*m_dragImage);
+    Copy(dc, m_dragX, m_dragY, CARD_WIDTH, CARD_HEIGHT, picture, 0, 0);
 }
 
 CardStack* Game::AutoMoveDestination(CardStack* source, Card* card)

@@ -10,64 +10,18 @@
 #include "scorestore.h"
 #include "tablecolours.h"
 #include "tablesetup.h"
+#include "tablewindow.h"
 #include "wxtest.h"
 
 #include <gtest/gtest.h>
 
 #include <wx/dcclient.h>
-#include <wx/dcscreen.h>
-#include <wx/evtloop.h>
-#include <wx/uiaction.h>
 #include <wx/utils.h>
 #include <wx/weakref.h>
 
 #include <vector>
 
 namespace {
-
-// What the window shows, read back from the window.
-wxImage WindowImage(wxWindow* window)
-{
-    const wxSize size = window->GetClientSize();
-    wxBitmap bitmap(size);
-    wxMemoryDC memory(bitmap);
-    wxClientDC screen(window);
-    memory.Blit(0, 0, size.x, size.y, &screen, 0, 0);
-    memory.SelectObject(wxNullBitmap);
-    return bitmap.ConvertToImage();
-}
-
-int PromptCount = 0;
-int PlayerCount = 0;
-wxString PromptAnswer;
-PatienceCanvas* RepaintDuringPrompt = nullptr;
-wxImage ShownDuringPrompt;
-
-// What the screen shows where the window lies; unlike the window's own context it never sees a
-// paint that has not reached the screen.
-wxImage ScreenImage(wxWindow* window)
-{
-    const wxSize size = window->GetClientSize();
-    wxBitmap bitmap(size);
-    wxMemoryDC memory(bitmap);
-    wxScreenDC screen;
-    const wxPoint origin = window->ClientToScreen(wxPoint(0, 0));
-    memory.Blit(0, 0, size.x, size.y, &screen, origin.x, origin.y);
-    memory.SelectObject(wxNullBitmap);
-    return bitmap.ConvertToImage();
-}
-
-wxString AnswerPrompt(wxWindow* parent, ScoreStore*)
-{
-    ++PromptCount;
-    ShownDuringPrompt = ScreenImage(parent);
-    if (RepaintDuringPrompt) {
-        RepaintDuringPrompt->Refresh();
-        RepaintDuringPrompt->Update();
-        PumpEvents();
-    }
-    return PromptAnswer;
-}
 
 wxString AppName()
 {
@@ -90,103 +44,6 @@ int RecordAndRepaint(const wxString& text, const wxString& caption, long style, 
     PumpEvents();
     return MessageRecorder::Show(text, caption, style, parent);
 }
-
-// Lets the X server deliver what the simulator sent and the program handle it: waits until the
-// event loop has stayed quiet for a while.
-void Settle()
-{
-    int quietRounds = 0;
-    for (int round = 0; round < 300 && quietRounds < 5; ++round) {
-        wxMilliSleep(10);
-        wxEventLoopBase* loop = wxEventLoopBase::GetActive();
-        const bool busy = loop && loop->Pending();
-        PumpEvents();
-        quietRounds = busy ? 0 : quietRounds + 1;
-    }
-}
-
-class CanvasTest : public testing::Test {
-protected:
-    void SetUp() override
-    {
-        MessageRecorder::Reset();
-        m_previousBox = SetPatienceMessageBox(MessageRecorder::Show);
-        m_previousPrompt = SetPlayerPrompt(AnswerPrompt);
-        PromptCount = 0;
-        // Every test plays as a new player, so that no record of an earlier test counts in.
-        PromptAnswer = wxString::Format("Tester%d", ++PlayerCount);
-        RepaintDuringPrompt = nullptr;
-    }
-    void TearDown() override
-    {
-        if (m_frame)
-            m_frame->Destroy();
-        PumpEvents();
-        SetPlayerPrompt(m_previousPrompt);
-        SetPatienceMessageBox(m_previousBox);
-    }
-
-    void Open()
-    {
-        PatienceFrame* frame = new PatienceFrame(nullptr, "Quarrendale", -1, -1, 668, 510);
-        m_frame = frame;
-        canvas = frame->GetCanvas();
-        game = canvas->GetGame();
-        frame->Show(true);
-        for (int i = 0; i < 100 && PromptCount == 0; ++i) {
-            wxMilliSleep(10);
-            PumpEvents();
-        }
-        Settle();
-    }
-
-    CardStack* Stack(int index) { return StackAt(*game, index); }
-    // Shows a table laid out by the test as the window would after a repaint.
-    void ShowTable()
-    {
-        canvas->Refresh();
-        canvas->Update();
-        Settle();
-    }
-    wxPoint OnTop(int index)
-    {
-        int x, y;
-        Stack(index)->TopCardPosition(&x, &y);
-        return canvas->ClientToScreen(wxPoint(x + 10, y + 10));
-    }
-    void MoveTo(const wxPoint& screen)
-    {
-        mouse.MouseMove(screen);
-        Settle();
-    }
-    void Click(const wxPoint& screen, int button = wxMOUSE_BTN_LEFT)
-    {
-        MoveTo(screen);
-        mouse.MouseClick(button);
-        Settle();
-    }
-    void DoubleClick(const wxPoint& screen)
-    {
-        MoveTo(screen);
-        mouse.MouseDblClick();
-        Settle();
-    }
-    void ClickWith(int key, const wxPoint& screen, int button)
-    {
-        MoveTo(screen);
-        mouse.KeyDown(key);
-        mouse.MouseClick(button);
-        mouse.KeyUp(key);
-        Settle();
-    }
-
-    wxWeakRef<wxFrame> m_frame;
-    PatienceCanvas* canvas = nullptr;
-    Game* game = nullptr;
-    wxUIActionSimulator mouse;
-    MessageBoxFunction m_previousBox = nullptr;
-    PlayerPromptFunction m_previousPrompt = nullptr;
-};
 
 TEST_F(CanvasTest, FirstPaintAsksForThePlayerOnceAndLoadsTheirRecord)
 {
@@ -266,7 +123,7 @@ TEST_F(CanvasTest, CancellingThePromptClosesTheProgramAndSavesNothing)
 TEST_F(CanvasTest, AClickOnTheStockTurnsOneCard)
 {
     Open();
-    Click(canvas->ClientToScreen(wxPoint(STOCK_X + 20, STOCK_Y + 20)));
+    Click(OnStock());
     EXPECT_EQ(Stack(STOCK)->CardCount(), 63);
     EXPECT_EQ(Stack(WASTE)->CardCount(), 1);
     EXPECT_EQ(game->GetLogPosition(), 1);
@@ -276,7 +133,7 @@ TEST_F(CanvasTest, AClickOnTheStockTurnsOneCard)
 TEST_F(CanvasTest, ADoubleClickOnTheStockTurnsOneCardForEachPress)
 {
     Open();
-    DoubleClick(canvas->ClientToScreen(wxPoint(STOCK_X + 20, STOCK_Y + 20)));
+    DoubleClick(OnStock());
     EXPECT_EQ(Stack(STOCK)->CardCount(), 62);
     EXPECT_EQ(Stack(WASTE)->CardCount(), 2);
     EXPECT_EQ(game->GetLogPosition(), 2);
@@ -285,7 +142,7 @@ TEST_F(CanvasTest, ADoubleClickOnTheStockTurnsOneCardForEachPress)
 TEST_F(CanvasTest, RightClickUndoesAndShiftOrControlRightClickRedoes)
 {
     Open();
-    const wxPoint stock = canvas->ClientToScreen(wxPoint(STOCK_X + 20, STOCK_Y + 20));
+    const wxPoint stock = OnStock();
     Click(stock);
     ASSERT_EQ(Stack(STOCK)->CardCount(), 63);
 
@@ -423,7 +280,7 @@ TEST_F(CanvasTest, AbandonIsAskedOnlyWhileAGameIsInPlay)
     EXPECT_TRUE(canvas->ConfirmAbandon());
     EXPECT_TRUE(MessageRecorder::shown.empty());
 
-    Click(canvas->ClientToScreen(wxPoint(STOCK_X + 20, STOCK_Y + 20)));
+    Click(OnStock());
     MessageRecorder::answers.push_back(wxNO);
     EXPECT_FALSE(canvas->ConfirmAbandon());
     ASSERT_EQ(MessageRecorder::shown.size(), 1u);
@@ -461,7 +318,7 @@ TEST_F(CanvasTest, AScoreFileThatCannotBeWrittenIsReportedWhileTheWindowIsWhole)
             ScopedHome scoresHome(unwritable);
             Open();
             ASSERT_EQ(canvas->GetPlayer(), PromptAnswer);
-            Click(canvas->ClientToScreen(wxPoint(STOCK_X + 20, STOCK_Y + 20)));
+            Click(OnStock());
             ASSERT_TRUE(game->IsInPlay());
 
             MessageRecorder::Reset();
@@ -500,7 +357,7 @@ TEST_F(CanvasTest, AScoreFileThatCannotBeWrittenIsReportedWhileTheWindowIsWhole)
 TEST_F(CanvasTest, MenuCommandsDealUndoAndRedo)
 {
     Open();
-    Click(canvas->ClientToScreen(wxPoint(STOCK_X + 20, STOCK_Y + 20)));
+    Click(OnStock());
     canvas->Undo();
     EXPECT_EQ(Stack(STOCK)->CardCount(), 64);
     canvas->Redo();

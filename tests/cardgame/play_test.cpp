@@ -237,6 +237,45 @@ TEST_F(PlayTest, EmptyingStockWastePileAndColumnsWinsOnce)
     EXPECT_EQ(game.GetTotalScore(), 2);
 }
 
+// A redraw while the two of hearts is in the hand, then the drop: the score counts the card on its
+// foundation until it lies elsewhere.
+TEST_F(PlayTest, ACardLiftedFromAFoundationCountsThereUntilPutDownElsewhere)
+{
+    struct Case {
+        const char* name;
+        int droppedOn;
+        int score;
+    };
+    const Case cases[] = {
+        {"back on its foundation", F(0), 2},
+        {"on a column", C(0), 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Game fresh(0, 0, 0);
+        {
+            TableSetup setup(fresh);
+            setup.Put(F(0), HEARTS, 1);
+            setup.Put(F(0), HEARTS, 2);
+            setup.Put(C(0), HEARTS, 3);
+            setup.Put(WASTE, CLUBS, 5);
+        }
+        int x, y;
+        StackAt(fresh, WASTE)->TopCardPosition(&x, &y);
+        fresh.AutoMove(table.dc, x + 10, y + 10);
+        ASSERT_TRUE(fresh.IsInPlay());
+
+        StackAt(fresh, F(0))->TopCardPosition(&x, &y);
+        fresh.PickUpCard(table.dc, x + 10, y + 10);
+        fresh.Redraw(table.dc);
+        EXPECT_EQ(fresh.GetTotalScore(), 2) << "in the hand";
+        StackAt(fresh, c.droppedOn)->TopCardPosition(&x, &y);
+        fresh.ReleaseCard(table.dc, x + 10, y + 10 + (c.droppedOn == C(0) ? 12 : 0));
+        EXPECT_EQ(StackAt(fresh, c.droppedOn)->CardCount(), 2);
+        EXPECT_EQ(fresh.GetTotalScore(), c.score);
+    }
+}
+
 // The table a fresh redraw shows with the lifted card's picture standing at (x, y).
 wxImage TableWithCardAt(Game& game, Card* card, int x, int y)
 {

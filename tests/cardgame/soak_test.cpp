@@ -1,6 +1,8 @@
-// Thousands of random gestures, keys and menu commands on the card table, checking after every
-// event that each of the 104 cards lies exactly once on the table or in the hand, and that the
-// move log stays within its bounds.
+// Thousands of random gestures, keys, menu commands and close requests on the card table, checking
+// after every event that each of the 104 cards lies exactly once on the table or in the hand, that
+// the move log stays within its bounds, and that an accepted close ends the window with no box
+// opening after it. Part of the boxes stand in a real modal loop, and some of those see a close
+// request while they stand.
 #include "card.h"
 #include "cardstack.h"
 #include "game.h"
@@ -28,17 +30,42 @@
 
 namespace {
 
-const char* const PLAY_AGAIN = "Do you wish to play again?";
+const char* const ABANDON = "Are you sure you want to\nabandon the current game?";
+// A close request as the window manager sends it, among the menu commands.
+const int WINDOW_CLOSE = -1;
+// How often a box stands in a real modal loop, and how often a close request comes while one does;
+// each costs a good part of a second.
+const int MODAL_PERCENT = 20;
+const int CLOSE_WHILE_MODAL_PERCENT = 40;
 
 RandomInput* Input = nullptr;
+// The player refuses to abandon the game, so that one long game goes on.
+bool KeepTheGame = false;
+wxWeakRef<PatienceFrame> SoakFrame;
+int BoxesAfterClose = 0;
+int ModalBoxes = 0;
 
-// "No" to playing again ends the program; the soak needs the window, so that one is always "Yes".
+// The window leaves the screen as soon as its close is accepted.
+bool Closing()
+{
+    return !SoakFrame || !SoakFrame->IsShown();
+}
+
 int AnswerRandomly(const wxString& text, const wxString& caption, long style, wxWindow* parent)
 {
-    MessageRecorder::Show(text, caption, style, parent);
-    if (text == PLAY_AGAIN)
-        return wxYES;
-    return Input->AnswerFor(style);
+    if (Closing())
+        ++BoxesAfterClose;
+    MessageRecorder::answers.push_back(KeepTheGame && text == ABANDON ? wxNO : Input->AnswerFor(style));
+    if (!Input->Chance(MODAL_PERCENT))
+        return MessageRecorder::Show(text, caption, style, parent);
+    ++ModalBoxes;
+    if (Input->Chance(CLOSE_WHILE_MODAL_PERCENT)) {
+        MessageRecorder::whileModal = [] {
+            if (SoakFrame)
+                SoakFrame->Close();
+        };
+    }
+    return MessageRecorder::ShowModal(text, caption, style, parent);
 }
 
 wxString SoakPlayer(wxWindow*, ScoreStore*)
@@ -99,6 +126,9 @@ protected:
     void SetUp() override
     {
         MessageRecorder::Reset();
+        BoxesAfterClose = 0;
+        ModalBoxes = 0;
+        KeepTheGame = false;
         m_previousBox = SetPatienceMessageBox(MessageRecorder::Show);
         m_previousPrompt = SetPlayerPrompt(SoakPlayer);
         m_previousDisplay = SetScoresDisplay(CloseAtOnce);
@@ -120,6 +150,7 @@ protected:
     {
         PatienceFrame* frame = new PatienceFrame(nullptr, "Quarrendale", -1, -1, 668, 510);
         m_frame = frame;
+        SoakFrame = frame;
         frame->Show(true);
         for (int i = 0; i < 200 && frame->GetCanvas()->GetPlayer().empty(); ++i) {
             wxMilliSleep(10);
@@ -135,8 +166,8 @@ protected:
     // that takes it, otherwise to the top card of a stack, the stock more often than the rest.
     wxPoint Aim(RandomInput& input)
     {
-        const wxSize size = Canvas()->GetClientSize();
-        if (input.Chance(20))
+        const wxSize size = m_size;
+        if (Closing() || input.Chance(20))
             return wxPoint(input.Below(size.x), input.Below(size.y));
         std::vector<CardStack*> targets;
         Card* hand = TheGame().GetDragCard();
@@ -177,6 +208,12 @@ protected:
     // A check item's state turns before its command arrives, as when the user picks it.
     void Command(int id)
     {
+        if (!m_frame)
+            return;
+        if (id == WINDOW_CLOSE) {
+            m_frame->Close();
+            return;
+        }
         wxMenuBar* bar = m_frame->GetMenuBar();
         wxCommandEvent event(wxEVT_MENU, id);
         if (bar->FindItem(id)->IsCheckable()) {
@@ -186,6 +223,19 @@ protected:
         m_frame->ProcessWindowEvent(event);
     }
 
+    // After an accepted close the window goes as soon as the program is idle, whatever input was
+    // still on its way; the player then starts the program again. Empty, or what went wrong.
+    std::string StartAgainAfterClose()
+    {
+        for (int round = 0; round < 20 && m_frame; ++round)
+            PumpEvents();
+        if (m_frame)
+            return "the window stayed after its close was accepted";
+        ++m_closes;
+        Open();
+        return "";
+    }
+
     // Sends the events of the input, with the menu commands among them, stopping at the first fault
     // or once the gestures are done; returns how many events went.
     int Soak(RandomInput& input, unsigned seed, int gestures, const std::vector<int>& commands, bool deal = true)
@@ -193,6 +243,7 @@ protected:
         Input = &input;
         std::srand(seed);
         SetPatienceMessageBox(AnswerRandomly);
+        m_size = Canvas()->GetClientSize();
         if (deal)
             Command(ID_PATIENCE_NEW);
 
@@ -200,23 +251,29 @@ protected:
         std::string fault = TableFault(TheGame());
         const std::function<void()> check = [&] {
             ++events;
+            if (fault.empty() && BoxesAfterClose > 0)
+                fault = "a box opened after the close was accepted";
+            if (fault.empty() && !Closing()) {
+                fault = TableFault(TheGame());
+                m_longestLog = std::max(m_longestLog, TheGame().GetLogEnd());
+            }
             if (events % 16 == 0)
                 PumpEvents();
-            if (!fault.empty())
-                return;
-            if (!m_frame || wxTheApp->IsScheduledForDestruction(m_frame.get()))
-                fault = "the frame closed";
-            else
-                fault = TableFault(TheGame());
-            m_longestLog = std::max(m_longestLog, TheGame().GetLogEnd());
         };
         const std::vector<int> keys = {' ', 'n', 'u', 'r', WXK_RETURN, WXK_LEFT, WXK_DELETE, WXK_F1};
         for (int gesture = 0; gesture < gestures && fault.empty(); ++gesture) {
+            if (Closing()) {
+                fault = StartAgainAfterClose();
+                if (!fault.empty() || HasFatalFailure())
+                    break;
+            }
+            // The window may go at any event of the gesture; what is left of it still arrives.
+            wxWeakRef<PatienceCanvas> canvas(Canvas());
             const int kind = input.Below(100);
             if (kind < 85) {
-                input.MouseGesture(Canvas(), check, [&] { return Aim(input); });
+                input.MouseGesture(canvas, check, [&] { return Aim(input); });
             } else if (kind < 90) {
-                input.Key(Canvas(), input.Pick(keys), check);
+                input.Key(canvas, input.Pick(keys), check);
             } else {
                 Command(input.Pick(commands));
                 check();
@@ -228,29 +285,34 @@ protected:
     }
 
     wxWeakRef<PatienceFrame> m_frame;
+    wxSize m_size; // the table's, kept for the gestures that go on after the window has gone
     int m_longestLog = 0;
+    int m_closes = 0;
     MessageBoxFunction m_previousBox = nullptr;
     PlayerPromptFunction m_previousPrompt = nullptr;
     ScoresDisplayFunction m_previousDisplay = nullptr;
 };
 
-// Exit is left out, since the soak needs the window.
 TEST_F(CardSoakTest, RandomPlayKeepsEveryCardOnceAndTheLogInBounds)
 {
     Open();
     RandomInput input(20240614);
     input.SetButtonWeights(8, 2, 1);
-    const std::vector<int> commands = {ID_PATIENCE_UNDO,   ID_PATIENCE_UNDO,  ID_PATIENCE_REDO,
-                                       ID_PATIENCE_REDO,   ID_PATIENCE_NEW,   ID_PATIENCE_SCORES,
-                                       ID_PATIENCE_ABOUT,  ID_PATIENCE_RIGHT_UNDO, ID_PATIENCE_HELPING_HAND};
+    const std::vector<int> commands = {ID_PATIENCE_UNDO,   ID_PATIENCE_UNDO,       ID_PATIENCE_REDO,
+                                       ID_PATIENCE_REDO,   ID_PATIENCE_NEW,        ID_PATIENCE_SCORES,
+                                       ID_PATIENCE_ABOUT,  ID_PATIENCE_RIGHT_UNDO, ID_PATIENCE_HELPING_HAND,
+                                       ID_PATIENCE_EXIT,   WINDOW_CLOSE};
     const int events = Soak(input, 20240614, 1000, commands);
     EXPECT_GT(events, 3000);
     EXPECT_GT(m_longestLog, 5) << "the soak hardly moved a card";
+    EXPECT_GT(m_closes, 2) << "the soak hardly closed the window";
+    EXPECT_GT(ModalBoxes, 2) << "hardly a box stood in a modal loop";
 }
 
 // One game played on past the end of the log, undoing and redoing over moves it could not record.
 // The table is laid out so that a card can shuttle between empty columns, and the player shuttles
-// one until the log is nearly full.
+// one until the log is nearly full. The window is asked to close now and then, but the player
+// refuses to abandon the game.
 TEST_F(CardSoakTest, ALongGameRunsPastAFullLog)
 {
     Open();
@@ -275,7 +337,9 @@ TEST_F(CardSoakTest, ALongGameRunsPastAFullLog)
 
     RandomInput input(20240615);
     input.SetButtonWeights(16, 1, 1);
-    const std::vector<int> commands = {ID_PATIENCE_UNDO, ID_PATIENCE_REDO, ID_PATIENCE_REDO, ID_PATIENCE_ABOUT};
+    KeepTheGame = true;
+    const std::vector<int> commands = {ID_PATIENCE_UNDO,  ID_PATIENCE_REDO, ID_PATIENCE_REDO,
+                                       ID_PATIENCE_ABOUT, ID_PATIENCE_EXIT, WINDOW_CLOSE};
     const int events = Soak(input, 20240615, 600, commands, false);
     EXPECT_GT(events, 2000);
     EXPECT_EQ(m_longestLog, MAX_MOVES);

@@ -84,6 +84,35 @@ Card* TableSetup::Put(int stack, int suit, int rank)
     return card;
 }
 
+int TableSetup::RefillStock()
+{
+    CardStack* stock = StackAt(m_game, STOCK);
+    for (int slot = stock->CardCount(); slot < MAX_STACK_CARDS; ++slot) {
+        auto found = std::find(m_loose.begin(), m_loose.end(), stock->CardInSlot(slot));
+        if (found == m_loose.end())
+            break;
+        m_loose.erase(found);
+        stock->AddCard(stock->CardInSlot(slot));
+    }
+    return stock->CardCount();
+}
+
+void FillLog(Game& game, int from, int to, int moves)
+{
+    TableSurface surface;
+    while (game.GetLogPosition() < moves) {
+        const int before = game.GetLogPosition();
+        int x, y;
+        StackAt(game, from)->TopCardPosition(&x, &y);
+        game.PickUpCard(surface.dc, x + 10, y + 10);
+        StackAt(game, to)->TopCardPosition(&x, &y);
+        game.ReleaseCard(surface.dc, x + 10, y + 10);
+        if (game.GetLogPosition() == before)
+            return;
+        std::swap(from, to);
+    }
+}
+
 std::string ImageDifference(const wxImage& actual, const wxImage& expected)
 {
     if (actual.GetSize() != expected.GetSize())

@@ -1,6 +1,8 @@
 // Test helpers: a drawing surface standing in for the card table, and tables laid out by hand.
 #pragma once
 
+#include "game.h"
+
 #include <wx/bitmap.h>
 #include <wx/dcmemory.h>
 #include <wx/image.h>
@@ -10,7 +12,6 @@
 
 class Card;
 class CardStack;
-class Game;
 class wxFrame;
 
 // Stacks by their place in the order the game searches them.
@@ -50,11 +51,19 @@ public:
     explicit TableSetup(Game& game);
     Card* Put(int stack, int suit, int rank);
     Card* Loose(int suit, int rank);
+    // Gives the stock back the loose cards of its lowest slots, face down, up to the first slot
+    // whose card lies elsewhere: the stock takes its cards back only in that order. Returns how
+    // many it holds then.
+    int RefillStock();
 
 private:
     Game& m_game;
     std::vector<Card*> m_loose;
 };
+
+// Moves the top card of one stack to the other and back, through the play operations on a
+// drawing surface of its own, until the move log holds that many moves. Both stacks must take it.
+void FillLog(Game& game, int from, int to, int moves = MAX_MOVES);
 
 // Empty when the images are equal; otherwise says where they first differ.
 std::string ImageDifference(const wxImage& actual, const wxImage& expected);

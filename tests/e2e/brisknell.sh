@@ -94,4 +94,19 @@ xdotool search --onlyvisible --name "^Quarrendale$" | grep -vqx "$frame" && fail
 menu "$frame" g x
 wait_for_exit 15 || fail "Exit without a move ends the program at once"
 expect_eq "$STATUS" 0 "the exit status after Exit without a move"
+
+# The window manager's close while the left button holds a card, no move made: the program lets go
+# of the mouse and ends at once, without an alert.
+start_program "$brisknell"
+choose_player ""
+frame=$(wait_window Quarrendale)
+xdotool mousemove $((TX + 137)) $((TY + 100)) mousedown 1
+settle
+xdotool mousemove $((TX + 180)) $((TY + 200))
+settle
+wm_close "$frame"
+wait_for_exit 15 || fail "the close ends the program while a card is held"
+xdotool mouseup 1
+expect_eq "$STATUS" 0 "the exit status after a close while a card is held"
+grep -q "mouse capture" "$E2E_DIR/program.log" && fail "the close while a card is held raises no alert"
 echo "brisknell: all checks passed"
