@@ -132,7 +132,12 @@ struct PageLines {
 
     int TopHeight() const { return top.empty() ? 0 : 2 * LineHeight; }
     int Width() const { return std::max({widest, topWidth, pageBreak ? continuedWidth : 0}); }
-    int Height() const { return TopHeight() + bodyHeight + (pageBreak ? 2 * LineHeight : 0) - LineHeight; }
+    // A page of nothing but hidden lines, the last without a line feed, has no height at all
+    // rather than less than none.
+    int Height() const
+    {
+        return std::max(TopHeight() + bodyHeight + (pageBreak ? 2 * LineHeight : 0) - LineHeight, 0);
+    }
 };
 
 // Whether a page of this top and body, with one more line of lineWidth and then a blank line and
@@ -206,8 +211,12 @@ PageLines WalkPage(wxDC& dc, const char* start, const char* stop)
         page.top = top;
         page.topWidth = topWidth;
         y += LineHeight;
-        if (endedAtNul)
+        // A last line without a line feed still needs its own height, as the empty read after a
+        // final line feed gives it; without it the line would stand below the page.
+        if (endedAtNul) {
+            y += LineHeight;
             break;
+        }
     }
     page.bodyHeight = y;
     page.next = p;

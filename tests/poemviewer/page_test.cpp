@@ -88,8 +88,8 @@ TEST_F(MeasureTest, EveryLineEndingInALineFeedTakesOneLine)
         SCOPED_TRACE(text);
         EXPECT_EQ(Measure(text).GetHeight(), (n == 4 ? 3 : n) * LineHeight);
     }
-    // Without a line feed after the last line the page is one line less.
-    EXPECT_EQ(Measure("one\r\ntwo").GetHeight(), LineHeight);
+    // A last line without a line feed takes its line too, so that it stands inside the page.
+    EXPECT_EQ(Measure("one\r\ntwo").GetHeight(), 2 * LineHeight);
 }
 
 TEST_F(MeasureTest, TheWidestTextInItsOwnFontSetsTheWidth)
@@ -134,6 +134,10 @@ TEST_F(MeasureTest, OtherMarkupLinesAreHiddenAndTakeNoHeight)
         EXPECT_FALSE(HasNextPage);
     }
     EXPECT_EQ(Measure("@t a very long hidden line indeed\r\nx\r\n").GetWidth(), Width(NormalFont, "x\r"));
+    // A page of nothing but a hidden line without a line feed is as empty as an empty text.
+    EXPECT_EQ(Measure("@X hidden"), wxSize(0, 0));
+    Measure("@P\r\n@X hidden", 0);
+    EXPECT_EQ(Measure("@P\r\n@X hidden", 1), wxSize(0, 0));
 }
 
 TEST_F(MeasureTest, APageBreakAddsABlankLineAndContinuedThenTheTitleCarriesOver)

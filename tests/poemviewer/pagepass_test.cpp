@@ -102,6 +102,8 @@ TEST_F(PagePassTest, BothPassesEndEveryPageAtTheSameLineAndItsImageHoldsItsLines
          LARGEST_POINT_SIZE, 300},
         // No title carries over to page 1, but page 1 has one of its own to show at its top.
         {"no title, then a page with a title", "x\n@P\n@T a\n" + CodedLines(1, 40), DEFAULT_POINT_SIZE, 40},
+        {"a last line without a line feed, at the largest size", "@T a\n" + CodedLines(1, 3) + CodedLine(4),
+         LARGEST_POINT_SIZE, 4},
         {"a title on every page", "@T a\n" + CodedLines(1, 20) + "@P\n@T b\n" + CodedLines(21, 40) + "@P\n" +
                                       CodedLines(41, 60),
          DEFAULT_POINT_SIZE, 60},

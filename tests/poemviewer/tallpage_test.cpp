@@ -64,7 +64,7 @@ protected:
                 return false;
             TheFrame->GetCanvas()->Update();
             shot = ScreenPart(seen);
-            return std::memcmp(shot.GetData(), image.GetSubImage(wxRect(seen.GetPosition() - page.GetPosition(),
+            return RealSize(TheFrame) == image.GetSize() && std::memcmp(shot.GetData(), image.GetSubImage(wxRect(seen.GetPosition() - page.GetPosition(),
                                                                          seen.GetSize())).GetData(),
                                size_t(3) * seen.width * seen.height) == 0;
         });
