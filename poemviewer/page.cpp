@@ -132,12 +132,7 @@ struct PageLines {
 
     int TopHeight() const { return top.empty() ? 0 : 2 * LineHeight; }
     int Width() const { return std::max({widest, topWidth, pageBreak ? continuedWidth : 0}); }
-    // A page of nothing but hidden lines, the last without a line feed, has no height at all
-    // rather than less than none.
-    int Height() const
-    {
-        return std::max(TopHeight() + bodyHeight + (pageBreak ? 2 * LineHeight : 0) - LineHeight, 0);
-    }
+    int Height() const { return TopHeight() + bodyHeight + (pageBreak ? 2 * LineHeight : 0) - LineHeight; }
 };
 
 // Whether a page of this top and body, with one more line of lineWidth and then a blank line and
@@ -165,6 +160,9 @@ PageLines WalkPage(wxDC& dc, const char* start, const char* stop)
     if (!page.top.empty())
         page.topWidth = Measure(dc, *BoldFont, page.top);
 
+    // A text that ends without a line feed takes the line that the empty read after a final line
+    // feed takes; without it the page would measure a line less than it shows, and its last line
+    // would stand below the image.
     const char* p = start;
     int y = 0;
     for (;;) {
@@ -187,10 +185,14 @@ PageLines WalkPage(wxDC& dc, const char* start, const char* stop)
         const ShownLine line = ShownLineOf(LineBuffer);
         if (!line.font) {
             page.pageBreak = LineBuffer[0] == '@' && LineBuffer[1] == 'P';
-            if (page.pageBreak)
+            if (page.pageBreak) {
                 y += LineHeight;
-            if (endedAtNul || page.pageBreak)
                 break;
+            }
+            if (endedAtNul) {
+                y += LineHeight;
+                break;
+            }
             continue;
         }
 
@@ -211,8 +213,6 @@ PageLines WalkPage(wxDC& dc, const char* start, const char* stop)
         page.top = top;
         page.topWidth = topWidth;
         y += LineHeight;
-        // A last line without a line feed still needs its own height, as the empty read after a
-        // final line feed gives it; without it the line would stand below the page.
         if (endedAtNul) {
             y += LineHeight;
             break;

@@ -75,8 +75,8 @@ UNTRACED PageShape ShapeOf(const char* text, size_t start, bool laterPage, bool 
         shape.title = shape.title || (markup && kind == 'T');
         if (shown || kind == 'P')
             ++shape.lines;
-        // A shown last line without a line feed takes the line that the empty read would.
-        if (shown && endedAtNul)
+        // A last line without a line feed is followed by the line that the empty read would take.
+        if (endedAtNul && kind != 'P')
             ++shape.lines;
         shape.pageBreak = markup && kind == 'P';
         if (endedAtNul || shape.pageBreak)
@@ -113,7 +113,7 @@ PageShape Measure(int page, bool titled)
         if (shape.shown == 0)
             Fail(where + " breaks early before it shows a line");
     }
-    if (PageHeight != std::max(shape.lines - 1, 0) * LineHeight || PageWidth < 0)
+    if (PageHeight != (shape.lines - 1) * LineHeight || PageWidth < 0)
         Fail(where + " measures " + std::to_string(PageWidth) + " x " + std::to_string(PageHeight) + " for " +
              std::to_string(shape.lines) + " lines");
     if (HasNextPage != shape.pageBreak || (HasNextPage && next != shape.next))

@@ -90,6 +90,7 @@ TEST_F(MeasureTest, EveryLineEndingInALineFeedTakesOneLine)
     }
     // A last line without a line feed takes its line too, so that it stands inside the page.
     EXPECT_EQ(Measure("one\r\ntwo").GetHeight(), 2 * LineHeight);
+    EXPECT_EQ(Measure("one\r\n@X hidden").GetHeight(), LineHeight);
 }
 
 TEST_F(MeasureTest, TheWidestTextInItsOwnFontSetsTheWidth)

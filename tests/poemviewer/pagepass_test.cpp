@@ -104,6 +104,7 @@ TEST_F(PagePassTest, BothPassesEndEveryPageAtTheSameLineAndItsImageHoldsItsLines
         {"no title, then a page with a title", "x\n@P\n@T a\n" + CodedLines(1, 40), DEFAULT_POINT_SIZE, 40},
         {"a last line without a line feed, at the largest size", "@T a\n" + CodedLines(1, 3) + CodedLine(4),
          LARGEST_POINT_SIZE, 4},
+        {"a hidden last line without a line feed", "@T a\n" + CodedLines(1, 4) + "@X", LARGEST_POINT_SIZE, 4},
         {"a title on every page", "@T a\n" + CodedLines(1, 20) + "@P\n@T b\n" + CodedLines(21, 40) + "@P\n" +
                                       CodedLines(41, 60),
          DEFAULT_POINT_SIZE, 60},
