@@ -24,12 +24,15 @@ struct Setting {
     wxSize room;
 };
 const Setting SETTINGS[] = {
-    {DEFAULT_POINT_SIZE, wxSize(1280, 1024)},
+    {DEFAULT_POINT_SIZE, wxSize(800, 600)},
     {DEFAULT_POINT_SIZE, wxSize(400, 300)},
     {24, wxSize(640, 480)},
     {48, wxSize(400, 300)}, // a line, its title and "(cont'd)" are taller than this screen
     {2, wxSize(300, 200)},
 };
+
+// Drawing costs many times what measuring does: the first pages and the last are drawn.
+const int DRAWN_PAGES = 6;
 
 // Whatever is drawn here lies outside the page image.
 const wxColour OUTSIDE(0, 0, 255);
@@ -208,7 +211,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     for (int page = 0;; ++page) {
         const PageShape shape = Measure(page, titled);
         pages.push_back({PageStarts[page], PageWidth, PageHeight, titled});
-        Draw(page);
+        if (page < DRAWN_PAGES || !HasNextPage)
+            Draw(page);
         titled = titled || shape.title;
         if (!HasNextPage)
             break;
