@@ -9,6 +9,7 @@
 #include <wx/bitmap.h>
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
+#include <wx/display.h>
 #include <wx/font.h>
 #include <wx/gdicmn.h>
 #include <wx/icon.h>
@@ -21,8 +22,10 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
-int PageStarts[PAGE_STARTS_SIZE];
+std::vector<int> PageStarts(1, 0);
+std::vector<std::string> PageTitles(1);
 int PageNumber = 0;
 bool HasNextPage = false;
 
@@ -38,6 +41,8 @@ wxIcon* TopLeftIcon = nullptr;
 wxIcon* TopRightIcon = nullptr;
 wxIcon* BottomLeftIcon = nullptr;
 wxIcon* BottomRightIcon = nullptr;
+
+wxSize PageRoom(MAX_PAGE_EXTENT, MAX_PAGE_EXTENT);
 
 wxBitmap* PageBitmap = nullptr;
 int LayoutCount = 0;
@@ -72,83 +77,6 @@ std::string MarkupText(const std::string& line)
     return line.substr(std::min(MARKUP_TEXT_START, line.size()));
 }
 
-// The page image of a text block: its border around it, within what the library can draw.
-wxSize PageImageSize(int blockWidth, int blockHeight)
-{
-    return wxSize(std::min(blockWidth + PAGE_BORDER, MAX_PAGE_EXTENT),
-                  std::min(blockHeight + PAGE_BORDER, MAX_PAGE_EXTENT));
-}
-
-// One pass over a page: the pen position and the widest text measured so far.
-class PagePass {
-public:
-    PagePass(wxDC& dc, bool draw, int pageWidth)
-        : m_dc(dc)
-        , m_draw(draw)
-        , m_pageWidth(pageWidth)
-    {
-    }
-
-    int y = 0;
-    int widest = 0;
-
-    // Where the page's first line stands, and the width of the "(cont'd)" that ends a page that
-    // goes on.
-    void Begin(int continuedWidth)
-    {
-        m_top = y;
-        m_continuedWidth = continuedWidth;
-    }
-
-    // Whether the page can take one more line of this width and still end as a page that goes on:
-    // a blank line and "(cont'd)" after it, all within the limits of a page image.
-    bool HasRoomFor(int lineWidth) const
-    {
-        const int blockWidth = std::max({widest, lineWidth, m_continuedWidth});
-        const int blockHeight = y - m_top + 3 * LineHeight;
-        if (blockHeight + PAGE_BORDER > MAX_PAGE_EXTENT)
-            return false;
-        const wxSize image = PageImageSize(blockWidth, blockHeight);
-        return static_cast<long long>(image.GetWidth()) * image.GetHeight() <= MAX_PAGE_PIXELS;
-    }
-
-    int Measure(const wxFont& font, const std::string& text)
-    {
-        m_dc.SetFont(font);
-        wxCoord width = 0;
-        wxCoord height = 0;
-        m_dc.GetTextExtent(PageText(text), &width, &height);
-        return width;
-    }
-
-    void Show(const wxFont& font, const std::string& text, bool embossed)
-    {
-        ShowMeasured(text, Measure(font, text), embossed);
-    }
-
-    // Shows a text that was just measured, in the font it was measured in.
-    void ShowMeasured(const std::string& text, int width, bool embossed)
-    {
-        UpdateMax(widest, width);
-        if (!m_draw)
-            return;
-        int x = (m_pageWidth - width) / 2;
-        m_dc.SetTextForeground(*wxBLACK);
-        m_dc.DrawText(PageText(text), x, y);
-        if (!embossed)
-            return;
-        m_dc.SetTextForeground(*wxWHITE);
-        m_dc.DrawText(PageText(text), x - 1, y - 1);
-    }
-
-private:
-    wxDC& m_dc;
-    bool m_draw;
-    int m_pageWidth;
-    int m_top = 0;
-    int m_continuedWidth = 0;
-};
-
 // What a line shows: its text in its font, embossed when it is a title. Markup lines that show
 // nothing (page breaks among them) have no font.
 struct ShownLine {
@@ -166,6 +94,168 @@ ShownLine ShownLineOf(const std::string& line)
     if (line[1] == 'A')
         return {ItalicFont, MarkupText(line), false};
     return {nullptr, std::string(), false};
+}
+
+int Measure(wxDC& dc, const wxFont& font, const std::string& text)
+{
+    dc.SetFont(font);
+    wxCoord width = 0;
+    wxCoord height = 0;
+    dc.GetTextExtent(PageText(text), &width, &height);
+    return width;
+}
+
+std::string Continued(const std::string& title)
+{
+    return title.substr(0, TITLE_LIMIT) + CONTINUED_SUFFIX;
+}
+
+// A shown line, measured in its font, and the top of it counted from the top of the page's first line.
+struct PlacedLine {
+    ShownLine shown;
+    int width;
+    int y;
+};
+
+// A page as one walk over its lines finds it. A page after the first is topped by the title it
+// continues, or by the last title it shows itself when it has one.
+struct PageLines {
+    std::string top;
+    int topWidth = 0;
+    std::vector<PlacedLine> lines;
+    int widest = 0;
+    int continuedWidth = 0;
+    // From the top of the first line to below the last, a page break's blank line included.
+    int bodyHeight = 0;
+    bool pageBreak = false;
+    const char* next = nullptr;
+
+    int TopHeight() const { return top.empty() ? 0 : 2 * LineHeight; }
+    int Width() const { return std::max({widest, topWidth, pageBreak ? continuedWidth : 0}); }
+    int Height() const { return TopHeight() + bodyHeight + (pageBreak ? 2 * LineHeight : 0) - LineHeight; }
+};
+
+// Whether a page of this top and body, with one more line of lineWidth and then a blank line and
+// "(cont'd)", fits the room on the screen and a page image the library can draw.
+bool HasRoomFor(const PageLines& page, int topWidth, int topHeight, int bodyHeight, int lineWidth)
+{
+    const int blockWidth = std::max({page.widest, lineWidth, page.continuedWidth, topWidth});
+    const int blockHeight = topHeight + bodyHeight + 3 * LineHeight;
+    if (blockHeight + PAGE_BORDER > std::min(MAX_PAGE_EXTENT, PageRoom.GetHeight()))
+        return false;
+    const wxSize image = PageImageSize(blockWidth, blockHeight);
+    return static_cast<long long>(image.GetWidth()) * image.GetHeight() <= MAX_PAGE_PIXELS;
+}
+
+// Walks the page from start, leaving in TitleBuffer the title that the next page continues. When
+// stop is given the page ends there, where an earlier walk found it full; otherwise a page too
+// full for the screen or the library breaks before the line that would overfill it, as a page
+// break line there would. Every page shows at least one line.
+PageLines WalkPage(wxDC& dc, const char* start, const char* stop)
+{
+    PageLines page;
+    auto topOf = [](const std::string& title) { return PageNumber > 0 ? title : std::string(); };
+    page.continuedWidth = Measure(dc, *NormalFont, CONTINUED_LINE);
+    page.top = topOf(TitleBuffer);
+    if (!page.top.empty())
+        page.topWidth = Measure(dc, *BoldFont, page.top);
+
+    // A text that ends without a line feed takes the line that the empty read after a final line
+    // feed takes; without it the page would measure a line less than it shows, and its last line
+    // would stand below the image.
+    const char* p = start;
+    int y = 0;
+    for (;;) {
+        if (p == stop) {
+            page.pageBreak = true;
+            y += LineHeight;
+            break;
+        }
+        const char* lineStart = p;
+        const char* end = p + std::strcspn(p, "\n");
+        const size_t length = end - p;
+        const bool endedAtNul = *end == '\0';
+        LineBuffer.assign(p, std::min(length, size_t(LINE_BUFFER_SIZE - 1)));
+        p = endedAtNul ? end : end + 1;
+        if (length == 0) {
+            y += LineHeight;
+            break;
+        }
+
+        const ShownLine line = ShownLineOf(LineBuffer);
+        if (!line.font) {
+            page.pageBreak = LineBuffer[0] == '@' && LineBuffer[1] == 'P';
+            if (page.pageBreak) {
+                y += LineHeight;
+                break;
+            }
+            if (endedAtNul) {
+                y += LineHeight;
+                break;
+            }
+            continue;
+        }
+
+        const int width = Measure(dc, *line.font, line.text);
+        const std::string title = line.title ? Continued(line.text) : TitleBuffer;
+        const std::string top = topOf(title);
+        const int topWidth = top == page.top ? page.topWidth : Measure(dc, *BoldFont, top);
+        const int topHeight = top.empty() ? 0 : 2 * LineHeight;
+        if (!stop && !page.lines.empty() && !HasRoomFor(page, topWidth, topHeight, y, width)) {
+            p = lineStart;
+            page.pageBreak = true;
+            y += LineHeight;
+            break;
+        }
+        page.lines.push_back({line, width, y});
+        UpdateMax(page.widest, width);
+        TitleBuffer = title;
+        page.top = top;
+        page.topWidth = topWidth;
+        y += LineHeight;
+        if (endedAtNul) {
+            y += LineHeight;
+            break;
+        }
+    }
+    page.bodyHeight = y;
+    page.next = p;
+    return page;
+}
+
+void DrawCentred(wxDC& dc, const wxFont& font, const std::string& text, int width, int pageWidth, int y,
+                 bool embossed)
+{
+    const int x = (pageWidth - width) / 2;
+    dc.SetFont(font);
+    dc.SetTextForeground(*wxBLACK);
+    dc.DrawText(PageText(text), x, y);
+    if (!embossed)
+        return;
+    dc.SetTextForeground(*wxWHITE);
+    dc.DrawText(PageText(text), x - 1, y - 1);
+}
+
+void DrawLines(wxDC& dc, const PageLines& page, int pageWidth, int top)
+{
+    if (!page.top.empty())
+        DrawCentred(dc, *BoldFont, page.top, page.topWidth, pageWidth, top, true);
+    const int first = top + page.TopHeight();
+    for (const PlacedLine& line : page.lines)
+        DrawCentred(dc, *line.shown.font, line.shown.text, line.width, pageWidth, first + line.y, line.shown.title);
+    if (page.pageBreak)
+        DrawCentred(dc, *NormalFont, CONTINUED_LINE, page.continuedWidth, pageWidth, first + page.bodyHeight, false);
+}
+
+// Where page number starts, and the title it continues.
+void RecordPageStart(int number, int start, const std::string& title)
+{
+    if (PageStarts.size() <= size_t(number)) {
+        PageStarts.resize(number + 1);
+        PageTitles.resize(number + 1);
+    }
+    PageStarts[number] = start;
+    PageTitles[number] = title;
 }
 
 void DrawDecoration(wxDC& dc, int width, int height)
@@ -201,6 +291,17 @@ void DrawDecoration(wxDC& dc, int width, int height)
     dc.DrawIcon(*TopRightIcon, w - c, 0);
     dc.DrawIcon(*BottomLeftIcon, 0, h - c);
     dc.DrawIcon(*BottomRightIcon, w - c, h - c);
+}
+
+// The client area that the frame can have on the display it stands on: the toolkit keeps a larger
+// frame within the screen while it still reports the size asked for, so the rest of the page
+// could never be seen.
+wxSize ScreenRoom(const wxFrame* frame)
+{
+    const wxRect area = wxDisplay(frame).GetClientArea();
+    const wxSize decorations = frame->GetSize() - frame->GetClientSize();
+    return wxSize(std::max(area.GetWidth() - decorations.GetWidth(), 0),
+                  std::max(area.GetHeight() - decorations.GetHeight(), 0));
 }
 
 } // namespace
@@ -239,85 +340,44 @@ void CreateCornerIcons()
     BottomRightIcon = new wxIcon(BottomRightCorner);
 }
 
+wxSize PageImageSize(int blockWidth, int blockHeight)
+{
+    return wxSize(std::min({blockWidth + PAGE_BORDER, MAX_PAGE_EXTENT, PageRoom.GetWidth()}),
+                  std::min(blockHeight + PAGE_BORDER, MAX_PAGE_EXTENT));
+}
+
 void ScanPage(wxDC& dc, bool draw, int& width, int& height)
 {
-    const char* p = PoemText + PageStarts[PageNumber];
-    bool pageBreak = false;
-    PagePass pass(dc, draw, width);
-
-    if (draw) {
-        pass.y = (height - PageHeight) / 2;
-        if (wxColourDisplay()) {
-            dc.SetBrush(*wxLIGHT_GREY_BRUSH);
-            dc.SetPen(*LightGreyPen);
-            dc.DrawRectangle(0, 0, width, height);
-            dc.SetBackgroundMode(wxTRANSPARENT);
-        }
-    }
     const int pageWidth = width;
     const int pageHeight = height;
+    if (draw && wxColourDisplay()) {
+        dc.SetBrush(*wxLIGHT_GREY_BRUSH);
+        dc.SetPen(*LightGreyPen);
+        dc.DrawRectangle(0, 0, pageWidth, pageHeight);
+        dc.SetBackgroundMode(wxTRANSPARENT);
+    }
 
     dc.SetFont(*NormalFont);
     wxCoord xWidth = 0;
     dc.GetTextExtent("X", &xWidth, &LineHeight);
-    pass.Begin(pass.Measure(*NormalFont, CONTINUED_LINE));
 
-    if (PageNumber == 0) {
+    // What a page shows at its top depends on the pages before it only, not on the page seen last.
+    if (PageNumber == 0)
         TitleBuffer.clear();
-    } else if (!TitleBuffer.empty()) {
-        pass.Show(*BoldFont, TitleBuffer, true);
-        pass.y += 2 * LineHeight;
-    }
+    else if (size_t(PageNumber) < PageTitles.size())
+        TitleBuffer = PageTitles[PageNumber];
+    // The drawing pass shows the lines that the measuring pass before it found for the page.
+    const bool measured = draw && HasNextPage && size_t(PageNumber) + 1 < PageStarts.size();
+    const char* stop = measured ? PoemText + PageStarts[PageNumber + 1] : nullptr;
+    const PageLines page = WalkPage(dc, PoemText + PageStarts[PageNumber], stop);
+    if (draw)
+        DrawLines(dc, page, pageWidth, (pageHeight - PageHeight) / 2);
 
-    int linesShown = 0;
-    for (;;) {
-        const char* lineStart = p;
-        const char* end = p + std::strcspn(p, "\n");
-        const size_t length = end - p;
-        const bool endedAtNul = *end == '\0';
-        LineBuffer.assign(p, std::min(length, size_t(LINE_BUFFER_SIZE - 1)));
-        p = endedAtNul ? end : end + 1;
-        if (length == 0) {
-            pass.y += LineHeight;
-            break;
-        }
-
-        const ShownLine line = ShownLineOf(LineBuffer);
-        if (line.font) {
-            const int width = pass.Measure(*line.font, line.text);
-            // A page too full for the library to draw breaks before the line that would overfill
-            // it, as a page break line there would; every page shows at least one line.
-            if (linesShown > 0 && !pass.HasRoomFor(width)) {
-                p = lineStart;
-                pageBreak = true;
-            } else {
-                pass.ShowMeasured(line.text, width, line.title);
-                if (line.title)
-                    TitleBuffer = line.text.substr(0, TITLE_LIMIT) + CONTINUED_SUFFIX;
-                ++linesShown;
-            }
-        } else {
-            pageBreak = LineBuffer[0] == '@' && LineBuffer[1] == 'P';
-        }
-        if (line.font || pageBreak)
-            pass.y += LineHeight;
-
-        if (endedAtNul || pageBreak)
-            break;
-    }
-
-    if (pageBreak) {
-        pass.Show(*NormalFont, CONTINUED_LINE, false);
-        pass.y += 2 * LineHeight;
-    }
-
-    width = pass.widest;
-    height = pass.y - LineHeight;
-
-    // Past the last page start there is room for, the poem goes on with a new one.
-    HasNextPage = pageBreak && PageNumber + 1 < PAGE_STARTS_SIZE;
+    width = page.Width();
+    height = page.Height();
+    HasNextPage = page.pageBreak;
     if (HasNextPage)
-        PageStarts[PageNumber + 1] = static_cast<int>(p - PoemText);
+        RecordPageStart(PageNumber + 1, static_cast<int>(page.next - PoemText), TitleBuffer);
 
     if (draw)
         DrawDecoration(dc, pageWidth, pageHeight);
@@ -326,6 +386,7 @@ void ScanPage(wxDC& dc, bool draw, int& width, int& height)
 void LayoutPage(PoemFrame* frame)
 {
     PoemCanvas* canvas = frame->GetCanvas();
+    PageRoom = ScreenRoom(frame);
     wxClientDC windowDc(canvas);
     ScanPage(windowDc, false, PageWidth, PageHeight);
 

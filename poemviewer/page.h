@@ -1,7 +1,10 @@
 // Page layout of the loaded poem: fonts, pens, corner icons, the page image and paging.
 #pragma once
 
+#include <wx/gdicmn.h>
+
 #include <string>
+#include <vector>
 
 class PoemFrame;
 class wxBitmap;
@@ -10,7 +13,6 @@ class wxFont;
 class wxIcon;
 class wxPen;
 
-constexpr int PAGE_STARTS_SIZE = 30;
 constexpr int LINE_BUFFER_SIZE = 152;
 constexpr int TITLE_BUFFER_SIZE = 152;
 // The page adds this much to the text block in each direction, half on either side.
@@ -27,7 +29,10 @@ constexpr int BEVEL_INSET = 16;
 constexpr const char* CONTINUED_SUFFIX = " (cont'd)";
 constexpr const char* CONTINUED_LINE = "(cont'd)";
 
-extern int PageStarts[PAGE_STARTS_SIZE];
+// Where each page of the loaded poem found so far starts, and the title it starts with (the
+// TitleBuffer that the page before it left). Every page break and every forced break adds a page.
+extern std::vector<int> PageStarts;
+extern std::vector<std::string> PageTitles;
 extern int PageNumber;
 extern bool HasNextPage;
 
@@ -43,6 +48,10 @@ extern wxIcon* TopLeftIcon;
 extern wxIcon* TopRightIcon;
 extern wxIcon* BottomLeftIcon;
 extern wxIcon* BottomRightIcon;
+
+// The largest page image the frame can show on its screen, found by LayoutPage. A page breaks
+// before it would grow taller, and is no wider: a line wider than that is cut at the sides.
+extern wxSize PageRoom;
 
 extern wxBitmap* PageBitmap;
 // How many times a page was laid out since the program started.
@@ -61,6 +70,9 @@ void CreateFonts();
 void DeleteFonts();
 void CreateCornerIcons();
 
+// The page image of a text block: its border around it, no wider than PageRoom and within what
+// the library can draw.
+wxSize PageImageSize(int blockWidth, int blockHeight);
 void ScanPage(wxDC& dc, bool draw, int& width, int& height);
 void LayoutPage(PoemFrame* frame);
 void NextPage(PoemFrame* frame);

@@ -90,8 +90,8 @@ xdotool key Escape
 wait_for_exit 10 || fail "Escape ends the program"
 expect_eq "$STATUS" 0 "the exit status after Escape"
 
-# A poem too tall for one page image: the viewer shows it on two pages without any alert from the
-# library, and still pages and ends on its keys.
+# A poem far taller than the screen: the viewer shows it on pages that each fit the screen, without
+# any alert from the library, and still pages and ends on its keys.
 { echo "@T Tall"; for _ in $(seq 1800); do echo x; done; } >"$E2E_DIR/work/tall.dat"
 start_program "$pennavel" tall
 answer_box Lorvanic # the index is missing and will be compiled
@@ -101,12 +101,11 @@ settle 1
 xdotool mousemove --window "$window" 20 20
 xdotool windowfocus "$window"
 settle
-# The first page breaks; the second ends the poem, so the next space shows the first again.
-for step in first second first; do
+for step in first second third; do
     others=$(xdotool search --onlyvisible --name '.' 2>/dev/null | grep -vx "$window" || true)
     [ -z "$others" ] || fail "no window but the page on the $step page ($(xdotool getwindowname $others | head -n 1))"
     read -r width height < <(page_size)
-    [ "$height" -le 32767 ] || fail "the $step page fits a page image"
+    [ "$height" -le 1024 ] || fail "the $step page fits the screen"
     screenshot "$E2E_DIR/$step.png"
     xdotool key space
     settle 1

@@ -1,39 +1,61 @@
-// Fuzz target: measuring and drawing every page of any poem text.
+// Fuzz target: measuring and drawing every page of any poem text, forward and back.
 #include "fuzzsupport.h"
 #include "poemfuzz.h"
 
 #include "collection.h"
 #include "page.h"
+#include "poemapp.h"
 
 #include <wx/bitmap.h>
 #include <wx/dcmemory.h>
+#include <wx/image.h>
 
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
-// Drawing is clipped to this; what lies outside costs time and shows nothing more.
-const int DRAWN_WIDTH = 400;
-const int DRAWN_HEIGHT = 300;
+// Text sizes and screens to lay the pages out for; the input's length picks one, so that the
+// text stays the input as it is.
+struct Setting {
+    int pointSize;
+    wxSize room;
+};
+const Setting SETTINGS[] = {
+    {DEFAULT_POINT_SIZE, wxSize(800, 600)},
+    {DEFAULT_POINT_SIZE, wxSize(400, 300)},
+    {24, wxSize(640, 480)},
+    {48, wxSize(400, 300)}, // a line, its title and "(cont'd)" are taller than this screen
+    {2, wxSize(300, 200)},
+};
 
-wxBitmap* Canvas = nullptr;
-wxMemoryDC* CanvasDc = nullptr;
+// Drawing costs many times what measuring does: the first pages and the last are drawn.
+const int DRAWN_PAGES = 6;
+
+// Whatever is drawn here lies outside the page image.
+const wxColour OUTSIDE(0, 0, 255);
+
+wxBitmap* Scratch = nullptr;
+wxMemoryDC* ScratchDc = nullptr;
 
 // The lines a page takes, counted from the text alone: what the measured height must come to.
 struct PageShape {
     int lines = 0;
+    int shown = 0; // lines with text, titles and authors included
+    bool title = false; // the page shows a title line
     bool pageBreak = false;
     size_t next = 0; // where the page after a page break starts
 };
 
-// A page that would outgrow a page image breaks early, before the line at stop, as if a page
-// break line stood there.
-PageShape ShapeOf(const char* text, size_t start, bool continuedTitle, size_t stop = std::string::npos)
+// A page that is full breaks early, before the line at stop, as if a page break line stood there.
+// A page after the first is topped by a continued title when one came before (titled) or it shows
+// one.
+UNTRACED PageShape ShapeOf(const char* text, size_t start, bool laterPage, bool titled,
+                           size_t stop = std::string::npos)
 {
     PageShape shape;
-    shape.lines = continuedTitle ? 2 : 0;
     size_t p = start;
     for (;;) {
         if (p == stop) {
@@ -51,12 +73,20 @@ PageShape ShapeOf(const char* text, size_t start, bool continuedTitle, size_t st
         }
         const bool markup = line[0] == '@';
         const char kind = markup && length > 1 ? line[1] : '\0';
-        if (!markup || kind == 'T' || kind == 'A' || kind == 'P')
+        const bool shown = !markup || kind == 'T' || kind == 'A';
+        shape.shown += shown;
+        shape.title = shape.title || (markup && kind == 'T');
+        if (shown || kind == 'P')
+            ++shape.lines;
+        // A last line without a line feed is followed by the line that the empty read would take.
+        if (endedAtNul && kind != 'P')
             ++shape.lines;
         shape.pageBreak = markup && kind == 'P';
         if (endedAtNul || shape.pageBreak)
             break;
     }
+    if (laterPage && (titled || shape.title))
+        shape.lines += 2;
     if (shape.pageBreak) {
         shape.lines += 2;
         shape.next = p;
@@ -64,46 +94,81 @@ PageShape ShapeOf(const char* text, size_t start, bool continuedTitle, size_t st
     return shape;
 }
 
-// The measuring pass over a page, as the viewer lays it out.
-void Measure(int page)
+// The measuring pass over a page, as the viewer lays it out; titled tells whether a title came
+// on the pages before. Returns what the page holds.
+PageShape Measure(int page, bool titled)
 {
+    const std::string where = "page " + std::to_string(page);
     PageNumber = page;
-    const bool continuedTitle = page > 0 && !TitleBuffer.empty();
-    PageShape shape = ShapeOf(PoemText, PageStarts[page], continuedTitle);
-    ScanPage(*CanvasDc, false, PageWidth, PageHeight);
+    const size_t start = size_t(PageStarts[page]);
+    PageShape shape = ShapeOf(PoemText, start, page > 0, titled);
+    ScanPage(*ScratchDc, false, PageWidth, PageHeight);
     if (LineHeight <= 0)
         Fail("a line has no height");
+    if (HasNextPage && size_t(page) + 1 >= PageStarts.size())
+        Fail(where + " goes on but no start was kept for the next");
     const size_t next = HasNextPage ? size_t(PageStarts[page + 1]) : std::string::npos;
     const bool brokeEarly = HasNextPage && (!shape.pageBreak || next < shape.next);
     if (brokeEarly) {
-        if (next <= size_t(PageStarts[page]) || PoemText[next - 1] != '\n')
-            Fail("page " + std::to_string(page) + " breaks early but not at a line");
-        shape = ShapeOf(PoemText, PageStarts[page], continuedTitle, next);
+        if (next <= start || PoemText[next - 1] != '\n')
+            Fail(where + " breaks early but not at a line");
+        shape = ShapeOf(PoemText, start, page > 0, titled, next);
+        if (shape.shown == 0)
+            Fail(where + " breaks early before it shows a line");
     }
-    const long long imageWidth = std::min(PageWidth + PAGE_BORDER, MAX_PAGE_EXTENT);
-    const long long imageHeight = PageHeight + PAGE_BORDER;
-    if (imageHeight > MAX_PAGE_EXTENT || imageWidth * imageHeight > MAX_PAGE_PIXELS)
-        Fail("page " + std::to_string(page) + " outgrows a page image");
-    // The last page the starts have room for may break early too, at a place no start records.
-    const bool lastStart = page + 1 == PAGE_STARTS_SIZE;
-    if (lastStart && PageHeight < (shape.lines - 1) * LineHeight)
-        return;
     if (PageHeight != (shape.lines - 1) * LineHeight || PageWidth < 0)
-        Fail("page " + std::to_string(page) + " measures " + std::to_string(PageWidth) + " x " + std::to_string(PageHeight)
-             + " for " + std::to_string(shape.lines) + " lines");
-    const bool hasNext = shape.pageBreak && page + 1 < PAGE_STARTS_SIZE;
-    if (HasNextPage != hasNext || (hasNext && size_t(PageStarts[page + 1]) != shape.next))
-        Fail("page " + std::to_string(page) + " ends wrongly");
+        Fail(where + " measures " + std::to_string(PageWidth) + " x " + std::to_string(PageHeight) + " for " +
+             std::to_string(shape.lines) + " lines");
+    if (HasNextPage != shape.pageBreak || (HasNextPage && next != shape.next))
+        Fail(where + " ends wrongly");
+    const wxSize image = PageImageSize(PageWidth, PageHeight);
+    if (image.GetHeight() > MAX_PAGE_EXTENT || double(image.GetWidth()) * image.GetHeight() > double(MAX_PAGE_PIXELS))
+        Fail(where + " outgrows a page image");
+    if (image.GetWidth() > PageRoom.GetWidth() || (image.GetHeight() > PageRoom.GetHeight() && shape.shown > 1))
+        Fail(where + " of " + std::to_string(shape.shown) + " lines does not fit the screen");
     if (TitleBuffer.size() > size_t(TITLE_BUFFER_SIZE - 1) || LineBuffer.size() > size_t(LINE_BUFFER_SIZE - 1))
         Fail("a line or title outgrew its buffer");
+    return shape;
 }
 
-// The drawing pass that follows the measuring pass of a page.
-void Draw()
+// The drawing pass that follows the measuring pass of a page, on an image of the page's size as
+// LayoutPage makes it, with a margin above and below it where nothing may be drawn.
+void Draw(int page)
 {
-    int width = PageWidth + PAGE_BORDER;
-    int height = PageHeight + PAGE_BORDER;
-    ScanPage(*CanvasDc, true, width, height);
+    const std::string where = "page " + std::to_string(page);
+    const bool next = HasNextPage;
+    const int nextStart = next ? PageStarts[page + 1] : -1;
+    const int measuredWidth = PageWidth;
+    const int measuredHeight = PageHeight;
+    const std::string title = TitleBuffer;
+
+    const wxSize image = PageImageSize(PageWidth, PageHeight);
+    const int margin = 3 * LineHeight;
+    wxBitmap bitmap(image.GetWidth(), image.GetHeight() + 2 * margin);
+    wxMemoryDC dc(bitmap);
+    dc.SetBackground(wxBrush(OUTSIDE));
+    dc.Clear();
+    dc.SetDeviceOrigin(0, margin);
+    int width = image.GetWidth();
+    int height = image.GetHeight();
+    ScanPage(dc, true, width, height);
+    dc.SelectObject(wxNullBitmap);
+
+    if (HasNextPage != next || (next && PageStarts[page + 1] != nextStart))
+        Fail(where + ": the drawing pass ends the page elsewhere than the measuring pass");
+    if (width != measuredWidth || height != measuredHeight || TitleBuffer != title)
+        Fail(where + ": the drawing pass lays out another page than the measuring pass");
+    // The background's outline, drawn with a pen 2 pixels wide, reaches one pixel past the image.
+    const int outline = 2;
+    for (const int top : {0, image.GetHeight() + margin + outline}) {
+        const wxRect rect(0, top, image.GetWidth(), margin - outline);
+        const wxImage strip = bitmap.GetSubBitmap(rect).ConvertToImage();
+        const unsigned char* pixel = strip.GetData();
+        for (size_t i = 0; i < size_t(strip.GetWidth()) * strip.GetHeight(); ++i, pixel += 3) {
+            if (pixel[0] != OUTSIDE.Red() || pixel[1] != OUTSIDE.Green() || pixel[2] != OUTSIDE.Blue())
+                Fail(where + ": a line is drawn outside the page image");
+        }
+    }
 }
 
 } // namespace
@@ -114,8 +179,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     CreatePens();
     CreateFonts();
     CreateCornerIcons();
-    Canvas = new wxBitmap(DRAWN_WIDTH, DRAWN_HEIGHT);
-    CanvasDc = new wxMemoryDC(*Canvas);
+    Scratch = new wxBitmap(10, 10);
+    ScratchDc = new wxMemoryDC(*Scratch);
     return 0;
 }
 
@@ -123,26 +188,42 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     ResetViewer();
+    const Setting& setting = SETTINGS[size % (sizeof SETTINGS / sizeof SETTINGS[0])];
+    if (PointSize != setting.pointSize || !NormalFont) {
+        PointSize = setting.pointSize;
+        CreateFonts();
+    }
+    PageRoom = setting.room;
     const size_t length = std::min(size, size_t(POEM_TEXT_SIZE - 1));
     std::memcpy(PoemText, data, length);
     PoemText[length] = '\0';
 
-    // Forward through every page, then back, as the popup menu's commands go. Text costs the
-    // same to measure and to draw, so only the first page and the last are drawn.
-    int page = 0;
-    Measure(page);
-    Draw();
-    int starts[PAGE_STARTS_SIZE];
-    while (HasNextPage) {
-        Measure(++page);
+    // Forward through every page, as the space bar goes, then back, as Previous page goes: each
+    // page the same on the way back.
+    struct Seen {
+        int start;
+        int width;
+        int height;
+        bool titled;
+    };
+    std::vector<Seen> pages;
+    bool titled = false;
+    for (int page = 0;; ++page) {
+        const PageShape shape = Measure(page, titled);
+        pages.push_back({PageStarts[page], PageWidth, PageHeight, titled});
+        if (page < DRAWN_PAGES || !HasNextPage)
+            Draw(page);
+        titled = titled || shape.title;
         if (!HasNextPage)
-            Draw();
+            break;
     }
-    std::copy(std::begin(PageStarts), std::end(PageStarts), starts);
-    while (page > 0) {
-        Measure(--page);
-        if (!std::equal(std::begin(PageStarts), std::begin(PageStarts) + page + 2, starts))
+    for (int page = int(pages.size()) - 2; page >= 0; --page) {
+        Measure(page, pages[page].titled);
+        const Seen& seen = pages[page];
+        if (PageStarts[page] != seen.start || PageStarts[page + 1] != pages[page + 1].start)
             Fail("moving back changed where the pages start");
+        if (PageWidth != seen.width || PageHeight != seen.height)
+            Fail("page " + std::to_string(page) + " measures otherwise when seen again");
     }
     return 0;
 }

@@ -44,7 +44,9 @@ void ResetViewer()
     ErrorText.clear();
     IndexStem = Stem;
     DataStem = Stem;
-    std::memset(PageStarts, 0, sizeof PageStarts);
+    PageStarts.assign(1, 0);
+    PageTitles.assign(1, std::string());
+    PageRoom = wxSize(MAX_PAGE_EXTENT, MAX_PAGE_EXTENT);
     PageNumber = 0;
     HasNextPage = false;
     PageWidth = 0;

@@ -1,6 +1,7 @@
 // Measuring and drawing pages: heights, widths, continued titles, markup, and the page image.
 #include "collection.h"
 #include "page.h"
+#include "pagereader.h"
 #include "poemapp.h"
 #include "poemcanvas.h"
 #include "poemframe.h"
@@ -17,9 +18,7 @@
 #include "topleftcorner.xpm"
 
 #include <cstring>
-#include <filesystem>
 #include <string>
-#include <vector>
 
 // Colours print by name or value when a comparison fails.
 void PrintTo(const wxColour& colour, std::ostream* out)
@@ -89,8 +88,9 @@ TEST_F(MeasureTest, EveryLineEndingInALineFeedTakesOneLine)
         SCOPED_TRACE(text);
         EXPECT_EQ(Measure(text).GetHeight(), (n == 4 ? 3 : n) * LineHeight);
     }
-    // Without a line feed after the last line the page is one line less.
-    EXPECT_EQ(Measure("one\r\ntwo").GetHeight(), LineHeight);
+    // A last line without a line feed takes its line too, so that it stands inside the page.
+    EXPECT_EQ(Measure("one\r\ntwo").GetHeight(), 2 * LineHeight);
+    EXPECT_EQ(Measure("one\r\n@X hidden").GetHeight(), LineHeight);
 }
 
 TEST_F(MeasureTest, TheWidestTextInItsOwnFontSetsTheWidth)
@@ -135,6 +135,10 @@ TEST_F(MeasureTest, OtherMarkupLinesAreHiddenAndTakeNoHeight)
         EXPECT_FALSE(HasNextPage);
     }
     EXPECT_EQ(Measure("@t a very long hidden line indeed\r\nx\r\n").GetWidth(), Width(NormalFont, "x\r"));
+    // A page of nothing but a hidden line without a line feed is as empty as an empty text.
+    EXPECT_EQ(Measure("@X hidden"), wxSize(0, 0));
+    Measure("@P\r\n@X hidden", 0);
+    EXPECT_EQ(Measure("@P\r\n@X hidden", 1), wxSize(0, 0));
 }
 
 TEST_F(MeasureTest, APageBreakAddsABlankLineAndContinuedThenTheTitleCarriesOver)
@@ -182,16 +186,19 @@ TEST_F(MeasureTest, LongLinesAndTitlesAreCutAtTheirBuffers)
     EXPECT_EQ(TitleBuffer.size(), size_t(TITLE_BUFFER_SIZE - 1));
 }
 
-TEST_F(MeasureTest, ThePageStartsHoldThirtyPages)
+TEST_F(MeasureTest, EveryPageBreakIsFollowed)
 {
+    const int breaks = 40;
     std::string text;
-    for (int page = 0; page < 40; ++page)
+    for (int page = 0; page < breaks; ++page)
         text += "page " + std::to_string(page) + "\r\n@P\r\n";
-    for (int page = 0; page < PAGE_STARTS_SIZE; ++page) {
+    for (int page = 0; page <= breaks; ++page) {
         Measure(text.c_str(), page);
-        EXPECT_EQ(HasNextPage, page < PAGE_STARTS_SIZE - 1) << "page " << page;
-        EXPECT_EQ(std::strncmp(PoemText + PageStarts[page], "page ", 5), 0);
+        EXPECT_EQ(HasNextPage, page < breaks) << "page " << page;
+        const std::string start = page < breaks ? "page " + std::to_string(page) + "\r" : "";
+        EXPECT_EQ(std::string(PoemText + PageStarts[page]).substr(0, start.size()), start);
     }
+    EXPECT_EQ(PageStarts.size(), size_t(breaks + 1));
 }
 
 TEST(UpdateMaxTest, KeepsTheLarger)
@@ -251,8 +258,9 @@ TEST_F(PageImageTest, TheFrameFitsTheTextBlockAndItsBorder)
 {
     Start("@T Title\nfirst line\nsecond line\n");
     EXPECT_EQ(PageHeight, 3 * LineHeight);
-    EXPECT_EQ(TheFrame->GetClientSize(), wxSize(PageWidth + 60, PageHeight + 60));
-    EXPECT_EQ(PageBitmap->GetSize(), TheFrame->GetClientSize());
+    const wxSize page(PageWidth + 60, PageHeight + 60);
+    EXPECT_TRUE(PumpUntil([&] { return RealSize(TheFrame) == page; })) << "the X server gave the frame another size";
+    EXPECT_EQ(PageBitmap->GetSize(), page);
 }
 
 TEST_F(PageImageTest, TheDecorationFramesThePage)
@@ -395,159 +403,12 @@ TEST_F(PageImageTest, ANewPageOfTheSameSizeIsShownToo)
     Start("@T A title wider than the lines\none\n@P\nbbbb\n@P\ncccc\n@P\nend\n");
     Command(ID_POEM_NEXT);
     EXPECT_EQ(PixelsNotShown(), 0);
-    const wxSize size = TheFrame->GetClientSize();
+    const wxSize size = RealSize(TheFrame);
     Command(ID_POEM_NEXT);
     ASSERT_EQ(PageNumber, 2);
-    ASSERT_EQ(TheFrame->GetClientSize(), size);
+    PumpEvents();
+    ASSERT_EQ(RealSize(TheFrame), size);
     EXPECT_EQ(PixelsNotShown(), 0);
-}
-
-// Poems whose pages would outgrow what the library can draw.
-class TallPageTest : public ViewerTest {
-protected:
-    struct Page {
-        int start;
-        wxSize image;
-        wxSize client;
-        wxImage picture;
-    };
-
-    static std::string Repeat(const std::string& line, int times)
-    {
-        std::string text;
-        for (int i = 0; i < times; ++i)
-            text += line;
-        return text;
-    }
-
-    // Ends the running viewer and starts it on another collection, at the same point size.
-    void Restart(const std::string& collection)
-    {
-        Stop();
-        std::filesystem::remove(m_directory.Path("poems.idx"));
-        Start(collection);
-    }
-
-    void SetPointSize(int size)
-    {
-        PointSize = size;
-        CreateFonts();
-        LayoutPage(TheFrame);
-    }
-
-    // Every page of the loaded poem from the first, as the viewer lays each out.
-    std::vector<Page> WalkPages(bool keepPictures = false)
-    {
-        std::vector<Page> pages;
-        PageNumber = 0;
-        LayoutPage(TheFrame);
-        for (;;) {
-            pages.push_back({PageStarts[PageNumber], PageBitmap->GetSize(), TheFrame->GetClientSize(),
-                             keepPictures ? PageBitmap->ConvertToImage() : wxImage()});
-            if (!HasNextPage || int(pages.size()) > PAGE_STARTS_SIZE)
-                break;
-            Command(ID_POEM_NEXT);
-        }
-        return pages;
-    }
-
-    // How many lines of the loaded poem, from the start of one page to the next, equal the line.
-    static int CountLines(const std::vector<Page>& pages, const std::string& line)
-    {
-        int count = 0;
-        for (size_t i = 0; i < pages.size(); ++i) {
-            const char* p = PoemText + pages[i].start;
-            const char* end = i + 1 < pages.size() ? PoemText + pages[i + 1].start : p + std::strlen(p);
-            for (const char* q = p; q < end; q = std::strchr(q, '\n') + 1) {
-                if (std::strncmp(q, line.c_str(), line.size()) == 0 && q[line.size()] == '\r')
-                    ++count;
-            }
-        }
-        return count;
-    }
-
-    static void ExpectDrawable(const std::vector<Page>& pages)
-    {
-        for (size_t i = 0; i < pages.size(); ++i) {
-            SCOPED_TRACE("page " + std::to_string(i));
-            for (const wxSize& size : {pages[i].image, pages[i].client}) {
-                EXPECT_LE(size.GetWidth(), MAX_PAGE_EXTENT);
-                EXPECT_LE(size.GetHeight(), MAX_PAGE_EXTENT);
-            }
-            EXPECT_LE(double(pages[i].image.GetWidth()) * pages[i].image.GetHeight(), double(MAX_PAGE_PIXELS))
-                << pages[i].image.GetWidth() << " x " << pages[i].image.GetHeight();
-            if (i > 0) {
-                EXPECT_GT(pages[i].start, pages[i - 1].start);
-            }
-        }
-    }
-};
-
-TEST_F(TallPageTest, EveryLineOfATallPoemIsShownOnPagesTheLibraryCanDraw)
-{
-    Start("@T Tall\n" + Repeat("x\n", 1800));
-    for (int size : {12, 24, 48, LARGEST_POINT_SIZE}) {
-        SCOPED_TRACE("size " + std::to_string(size));
-        SetPointSize(size);
-        const std::vector<Page> pages = WalkPages();
-        EXPECT_GT(pages.size(), 1u);
-        EXPECT_LE(pages.size(), size_t(PAGE_STARTS_SIZE));
-        EXPECT_FALSE(HasNextPage);
-        ExpectDrawable(pages);
-        EXPECT_EQ(CountLines(pages, "x"), 1800);
-    }
-}
-
-TEST_F(TallPageTest, APageThatIsFullBreaksAsAtAPageBreakLine)
-{
-    const std::string lines = Repeat("x\n", 1800);
-    Start("@T Tall\n" + lines);
-    const std::vector<Page> broken = WalkPages(true);
-    ASSERT_EQ(broken.size(), 2u);
-    const int shownOnFirst = CountLines({broken[0]}, "x") - CountLines({broken[1]}, "x");
-    ASSERT_GT(shownOnFirst, 0);
-
-    const std::string first = lines.substr(0, 2 * shownOnFirst);
-    Restart("@T Tall\n" + first + "@P\n" + lines.substr(first.size()));
-    const std::vector<Page> marked = WalkPages(true);
-    ASSERT_EQ(marked.size(), 2u);
-    for (size_t i = 0; i < 2; ++i) {
-        SCOPED_TRACE("page " + std::to_string(i));
-        EXPECT_EQ(broken[i].image, marked[i].image);
-        EXPECT_TRUE(broken[i].picture.IsOk() && marked[i].picture.IsOk());
-        EXPECT_EQ(std::memcmp(broken[i].picture.GetData(), marked[i].picture.GetData(),
-                              size_t(3) * broken[i].image.GetWidth() * broken[i].image.GetHeight()),
-                  0);
-    }
-}
-
-TEST_F(TallPageTest, WideLinesKeepEveryPageWithinTheLimits)
-{
-    struct Case {
-        const char* name;
-        std::string poem;
-        std::string line;
-        int lines;
-    };
-    const std::string tabs(150, '\t');
-    const Case cases[] = {
-        {"a wide line among many short ones", "@T Wide\n" + tabs + "\n" + Repeat("x\n", 1800), "x", 1800},
-        {"wide lines only", Repeat(tabs + "\n", 60), tabs, 60},
-        {"long lines of letters", Repeat(std::string(150, 'W') + "\n", 60), std::string(150, 'W'), 60},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        Restart(c.poem);
-        for (int size : {12, LARGEST_POINT_SIZE}) {
-            SCOPED_TRACE("size " + std::to_string(size));
-            SetPointSize(size);
-            const std::vector<Page> pages = WalkPages();
-            EXPECT_LE(pages.size(), size_t(PAGE_STARTS_SIZE));
-            EXPECT_FALSE(HasNextPage);
-            ExpectDrawable(pages);
-            EXPECT_EQ(CountLines(pages, c.line), c.lines);
-        }
-    }
 }
 
 } // namespace

@@ -6,6 +6,9 @@
 #include "random.h"
 #include "viewerfixture.h"
 
+#include <wx/bitmap.h>
+#include <wx/image.h>
+
 #include <cstdlib>
 #include <cstring>
 
@@ -83,22 +86,39 @@ TEST_F(PagingTest, TextSizeCommandsKeepThePage)
     EXPECT_LT(TheFrame->GetClientSize().GetWidth(), size.GetWidth());
 }
 
-TEST_F(PagingTest, TheThirtiethPageLeadsToANewPoem)
+TEST_F(PagingTest, EveryPageBreakIsFollowedToTheLastPage)
 {
+    const int breaks = 35;
     std::string poem;
-    for (int page = 0; page < 35; ++page)
+    for (int page = 0; page < breaks; ++page)
         poem += "page " + std::to_string(page) + "\n@P\n";
-    Start(poem + "#\nanother\n");
+    Start(poem + "the end\n#\nanother\n");
     CurrentPoem = 0;
     LoadPoem(DataStem, -1);
     LayoutPage(TheFrame);
-    for (int page = 1; page < PAGE_STARTS_SIZE; ++page) {
+    for (int page = 1; page <= breaks; ++page) {
         Command(ID_POEM_NEXT);
         ASSERT_EQ(PageNumber, page);
     }
+    EXPECT_EQ(std::strncmp(PoemText + PageStarts[breaks], "the end", 7), 0);
     EXPECT_FALSE(HasNextPage);
     Command(ID_POEM_NEXT);
     EXPECT_EQ(PageNumber, 0);
+}
+
+// A page without a title of its own shows the one it continues, whichever page was seen last.
+TEST_F(PagingTest, APageLooksTheSameWhenSeenAgain)
+{
+    Start("@T First\none\n@P\ntwo\n@P\n@T Second\nthree\n");
+    Command(ID_POEM_NEXT);
+    const wxImage first = PageBitmap->ConvertToImage();
+    Command(ID_POEM_NEXT);
+    Command(ID_POEM_PREVIOUS);
+    ASSERT_EQ(PageNumber, 1);
+    const wxImage again = PageBitmap->ConvertToImage();
+    ASSERT_EQ(again.GetSize(), first.GetSize());
+    EXPECT_EQ(std::memcmp(again.GetData(), first.GetData(), size_t(3) * first.GetWidth() * first.GetHeight()), 0);
+    EXPECT_EQ(TitleBuffer, "First\r (cont'd)");
 }
 
 } // namespace

@@ -43,6 +43,9 @@ wxString AskRandomly(const wxString&, const wxString&, const wxString&)
     return Input->Pick(answers);
 }
 
+// More pages than the page table once held.
+const int MANY_PAGES = 38;
+
 // A collection that reaches the edges: more pages than the page table holds, lines and titles
 // longer than their buffers, a poem longer than the text buffer, empty poems and odd markup.
 std::string EdgeCollection()
@@ -50,7 +53,7 @@ std::string EdgeCollection()
     std::string text;
     text += "@T Short\n@A Someone\n\nthe river and the lantern\n#\n";
     text += "@T Many Pages\n";
-    for (int page = 0; page < PAGE_STARTS_SIZE + 8; ++page)
+    for (int page = 0; page < MANY_PAGES; ++page)
         text += "page " + std::to_string(page) + " of the lantern\n@P\n";
     text += "the end\n#\n";
     text += "@T " + std::string(2 * TITLE_BUFFER_SIZE, 'T') + "\n" + std::string(3 * LINE_BUFFER_SIZE, 'w') +
@@ -92,11 +95,11 @@ std::string PageFault()
     if (!end)
         return "the poem text has no end within its buffer";
     const int length = static_cast<int>(static_cast<const char*>(end) - PoemText);
-    if (PageNumber < 0 || PageNumber >= PAGE_STARTS_SIZE)
+    if (PageNumber < 0 || size_t(PageNumber) >= PageStarts.size())
         return "page number " + std::to_string(PageNumber) + " outside the page table";
     const int lastStart = HasNextPage ? PageNumber + 1 : PageNumber;
-    if (HasNextPage && lastStart >= PAGE_STARTS_SIZE)
-        return "a next page past the end of the page table";
+    if (size_t(lastStart) >= PageStarts.size() || PageTitles.size() != PageStarts.size())
+        return "a next page without its start";
     for (int page = 0; page <= lastStart; ++page) {
         if (PageStarts[page] < 0 || PageStarts[page] > length)
             return "page " + std::to_string(page) + " starts outside the poem";
@@ -115,8 +118,10 @@ std::string PageFault()
         return "point size " + std::to_string(PointSize) + " below the smallest";
     if (!PageBitmap || !PageBitmap->IsOk())
         return "no page image";
-    if (PageBitmap->GetWidth() != PageWidth + PAGE_BORDER)
+    if (PageBitmap->GetWidth() != PageImageSize(PageWidth, PageHeight).GetWidth())
         return "the page image does not fit the page";
+    if (PageBitmap->GetHeight() > PageRoom.GetHeight())
+        return "the page is taller than the screen";
     return "";
 }
 
@@ -183,8 +188,9 @@ TEST_F(PoemSoakTest, RandomUseKeepsThePageWithinItsTables)
     int deepestPage = 0;
     const int events = Soak(20240612, 700, deepestPage);
     EXPECT_GT(events, 3000);
-    // The soak went as far as the page table reaches, and right presses opened the popup menu.
-    EXPECT_EQ(deepestPage, PAGE_STARTS_SIZE - 1);
+    // The soak went past the thirty pages the page table once held, and right presses opened the
+    // popup menu.
+    EXPECT_GE(deepestPage, 30);
     EXPECT_GT(PopupsOpened, 10);
 }
 

@@ -98,7 +98,9 @@ void PoemTest::SetUp()
     IndexUsable = false;
     PageNumber = 0;
     HasNextPage = false;
-    PageStarts[0] = 0;
+    PageStarts.assign(1, 0);
+    PageTitles.assign(1, std::string());
+    PageRoom = wxSize(MAX_PAGE_EXTENT, MAX_PAGE_EXTENT);
     TitleBuffer.clear();
     ResetSearch();
     AllocatePoemText();
