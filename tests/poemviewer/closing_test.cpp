@@ -16,8 +16,6 @@
 #include <wx/timer.h>
 #include <wx/uiaction.h>
 
-#include <dlfcn.h>
-
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -95,16 +93,6 @@ protected:
     wxUIActionSimulator m_simulator;
 };
 
-// The close button of a window manager: the toolkit's own delete request, which reaches the frame
-// as a close that may be vetoed.
-void CloseFromWindowManager()
-{
-    using WindowClose = void (*)(void*);
-    static const WindowClose close = reinterpret_cast<WindowClose>(dlsym(RTLD_DEFAULT, "gtk_window_close"));
-    ASSERT_NE(close, nullptr);
-    close(TheFrame->GetHandle());
-}
-
 struct Closing {
     const char* name;
     std::function<void(wxUIActionSimulator&)> close;
@@ -116,7 +104,7 @@ const Closing CLOSINGS[] = {
          wxCommandEvent event(wxEVT_MENU, ID_POEM_EXIT);
          TheFrame->ProcessWindowEvent(event);
      }},
-    {"the window manager", [](wxUIActionSimulator&) { CloseFromWindowManager(); }},
+    {"the window manager", [](wxUIActionSimulator&) { CloseFromWindowManager(TheFrame); }},
 };
 
 TEST_F(ClosingTest, ClosingDuringALeftDragLetsGoOfTheMouseFirst)
