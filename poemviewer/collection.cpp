@@ -246,6 +246,12 @@ bool CompileIndex()
         }
         blockStart += static_cast<long>(got);
     }
+    // A collection that opens but cannot be read, such as a folder, is as good as missing.
+    if (std::ferror(data.get())) {
+        ErrorText = FormatWithName(DATA_FILE_MISSING_TEXT, dataName);
+        ShowError(ErrorText, ERROR_CAPTION);
+        return false;
+    }
     // A '#' as the file's last byte starts an empty last poem at the end of the file.
     if (separatorOpen && PoemCount < POEM_INDEX_SIZE)
         PoemIndex[PoemCount++] = IndexEntry(blockStart);
@@ -296,6 +302,16 @@ bool LoadPoem(const std::string& stem, long position)
     int n = 0;
     for (;;) {
         int c = std::fgetc(file.get());
+        if (c == EOF && std::ferror(file.get())) {
+            // As a file that cannot be opened: nothing read leaves the text as it was, and what
+            // was read before a failure ends the text there.
+            if (n > 0)
+                PoemText[n] = '\0';
+            file.reset();
+            ErrorText = FormatWithName(POEM_FILE_MISSING_TEXT, name);
+            ShowError(ErrorText, ERROR_CAPTION);
+            return false;
+        }
         if (c == '\n') {
             PoemText[n++] = '\r';
             if (n == POEM_TEXT_SIZE)

@@ -178,7 +178,14 @@ long SearchFile()
             LastMatchPoemStart = reader.Position();
         }
     }
+    // A collection that opens but cannot be read, such as a folder, is as good as missing.
+    const bool unreadable = std::ferror(file);
     std::fclose(file);
+    if (unreadable) {
+        ErrorText = FormatWithName(DATA_FILE_MISSING_TEXT, name);
+        ShowError(ErrorText, ERROR_CAPTION);
+        return SEARCH_FILE_MISSING;
+    }
 
     if (atEnd)
         LastMatchPosition = -1;

@@ -1,7 +1,8 @@
-// The index file written whole or not at all: full disks, size limits, links, folders and
-// permissions, for real.
+// The index file written whole or not at all, and collection reads that fail: full disks, size
+// limits, links, folders and permissions, for real.
 #include "collection.h"
 #include "messagerecorder.h"
+#include "search.h"
 #include "viewerfixture.h"
 
 #include <wx/defs.h>
@@ -310,6 +311,32 @@ TEST_F(IndexFileTest, TheIndexKeepsItsLinkAndItsPermissions)
                   c.file == elsewhere ? std::set<std::string>{"kept.idx"} : std::set<std::string>{});
     }
     umask(mask);
+}
+
+// A collection that opens but cannot be read: a folder of that name.
+TEST_F(IndexFileTest, ACollectionThatCannotBeReadIsNotTakenForAnEmptyOne)
+{
+    fs::create_directory(m_directory.Path("poems.dat"));
+    const std::string missing = FormatWithName(DATA_FILE_MISSING_TEXT, m_stem + ".dat");
+
+    EXPECT_FALSE(CompileIndex());
+    ASSERT_EQ(MessageRecorder::shown.size(), 1u);
+    EXPECT_EQ(MessageRecorder::shown[0].text, missing);
+    EXPECT_EQ(MessageRecorder::shown[0].caption, ERROR_CAPTION);
+    EXPECT_FALSE(m_directory.Exists("poems.idx"));
+
+    MessageRecorder::Reset();
+    std::strcpy(PoemText, "kept\r\n");
+    EXPECT_FALSE(LoadPoem(m_stem, 0));
+    EXPECT_STREQ(PoemText, "kept\r\n");
+    ASSERT_EQ(MessageRecorder::shown.size(), 1u);
+    EXPECT_EQ(MessageRecorder::shown[0].text, FormatWithName(POEM_FILE_MISSING_TEXT, m_stem + ".dat"));
+
+    MessageRecorder::Reset();
+    SearchString = "rose";
+    EXPECT_EQ(SearchFile(), SEARCH_FILE_MISSING);
+    ASSERT_EQ(MessageRecorder::shown.size(), 1u);
+    EXPECT_EQ(MessageRecorder::shown[0].text, missing);
 }
 
 } // namespace
