@@ -6,7 +6,8 @@ source "$(dirname "$0")/lib.sh"
 pennavel=$1
 printf '@T First\nA line with a rose\n#\n@T Second\nAnother rose\n' >"$E2E_DIR/work/pennavel.dat"
 
-# wm_close WINDOW: what a window manager's close button sends, WM_DELETE_WINDOW.
+# wm_close WINDOW: what a window manager's close button sends, WM_DELETE_WINDOW. (xdotool's
+# windowclose is no close request: it destroys the window from outside.)
 wm_close() {
     python3 - "$1" <<'PY'
 import ctypes, sys
