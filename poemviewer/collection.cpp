@@ -7,10 +7,17 @@
 
 #include <wx/defs.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <memory>
+#include <string>
 #include <vector>
 
 char* PoemText = nullptr;
@@ -24,6 +31,9 @@ std::string ErrorText;
 
 // Marks an index entry that names no place in the collection: it loads as an empty poem.
 static constexpr int UNUSABLE_ENTRY = -1;
+// As many links as the system follows in a path.
+static constexpr int MAX_LINK_HOPS = 40;
+static constexpr int MAX_TEMPORARY_ATTEMPTS = 100;
 
 namespace {
 
@@ -40,6 +50,84 @@ int IndexEntry(long position)
 File OpenFile(const std::string& name, const char* mode)
 {
     return File(std::fopen(name.c_str(), mode));
+}
+
+// Writes the count and the entries and closes the file; false unless all of it reached the file.
+bool WriteIndex(std::FILE* file)
+{
+    std::fprintf(file, "%ld\n\n", static_cast<long>(PoemCount));
+    for (int i = 0; i < PoemCount; ++i)
+        std::fprintf(file, "%ld\n", static_cast<long>(PoemIndex[i]));
+    // A full disk or a size limit may show only when the close sends the last block.
+    const bool written = !std::ferror(file);
+    return std::fclose(file) == 0 && written;
+}
+
+// Rewrites the file itself; a write that fails leaves it empty, which the next start rebuilds.
+bool WriteIndexInPlace(const std::string& name)
+{
+    std::FILE* file = std::fopen(name.c_str(), "w");
+    if (!file)
+        return false;
+    if (WriteIndex(file))
+        return true;
+    if (std::FILE* again = std::fopen(name.c_str(), "w"))
+        std::fclose(again);
+    return false;
+}
+
+// Where the index file really lives: at the end of the links in its place, which stay links.
+std::string LinkTarget(std::string name)
+{
+    namespace fs = std::filesystem;
+    std::error_code error;
+    for (int hop = 0; hop < MAX_LINK_HOPS && fs::is_symlink(name, error); ++hop) {
+        const fs::path target = fs::read_symlink(name, error);
+        if (error)
+            break;
+        name = target.is_absolute() ? target.string() : (fs::path(name).parent_path() / target).string();
+    }
+    return name;
+}
+
+// A new file beside target, with the permissions a new file gets; -1 when none can be made.
+int CreateBeside(const std::string& target, std::string& temporary)
+{
+    for (int attempt = 0; attempt < MAX_TEMPORARY_ATTEMPTS; ++attempt) {
+        temporary = target + "." + std::to_string(getpid()) + "-" + std::to_string(attempt) + ".new";
+        const int descriptor = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (descriptor >= 0 || errno != EEXIST)
+            return descriptor;
+    }
+    return -1;
+}
+
+// Writes the index file whole or not at all: into a new file that takes the old one's place only
+// once it is complete, so that a full disk never leaves a cut index for the next start to trust.
+bool WriteIndexFile(const std::string& name)
+{
+    const std::string target = LinkTarget(name);
+    struct stat existing;
+    const bool exists = stat(target.c_str(), &existing) == 0;
+    // A device such as /dev/null takes the writes itself; a folder refuses them.
+    if (exists && !S_ISREG(existing.st_mode))
+        return WriteIndexInPlace(target);
+
+    std::string temporary;
+    const int descriptor = CreateBeside(target, temporary);
+    // A folder that takes no new files may still let an index in it be rewritten.
+    if (descriptor < 0)
+        return WriteIndexInPlace(target);
+    if (exists)
+        fchmod(descriptor, existing.st_mode & 07777);
+    std::FILE* file = fdopen(descriptor, "w");
+    if (!file)
+        close(descriptor);
+    if (!file || !WriteIndex(file) || std::rename(temporary.c_str(), target.c_str()) != 0) {
+        std::remove(temporary.c_str());
+        return false;
+    }
+    return true;
 }
 
 // File names may come from the command line in any encoding; a message must still show them.
@@ -158,22 +246,23 @@ bool CompileIndex()
         }
         blockStart += static_cast<long>(got);
     }
+    // A collection that opens but cannot be read, such as a folder, is as good as missing.
+    if (std::ferror(data.get())) {
+        ErrorText = FormatWithName(DATA_FILE_MISSING_TEXT, dataName);
+        ShowError(ErrorText, ERROR_CAPTION);
+        return false;
+    }
     // A '#' as the file's last byte starts an empty last poem at the end of the file.
     if (separatorOpen && PoemCount < POEM_INDEX_SIZE)
         PoemIndex[PoemCount++] = IndexEntry(blockStart);
     data.reset();
 
     std::string indexName = FormatWithName(INDEX_FILE_PATTERN, IndexStem);
-    File index = OpenFile(indexName, "w");
-    if (!index) {
+    if (!WriteIndexFile(indexName)) {
         ErrorText = FormatWithName(INDEX_NOT_CREATED_TEXT, indexName);
         ShowError(ErrorText, ERROR_CAPTION);
         return false;
     }
-    std::fprintf(index.get(), "%ld\n\n", static_cast<long>(PoemCount));
-    for (int i = 0; i < PoemCount; ++i)
-        std::fprintf(index.get(), "%ld\n", static_cast<long>(PoemIndex[i]));
-    index.reset();
 
     ShowNotice(INDEX_COMPILED_TEXT, NOTICE_CAPTION);
     return true;
@@ -213,6 +302,16 @@ bool LoadPoem(const std::string& stem, long position)
     int n = 0;
     for (;;) {
         int c = std::fgetc(file.get());
+        if (c == EOF && std::ferror(file.get())) {
+            // As a file that cannot be opened: nothing read leaves the text as it was, and what
+            // was read before a failure ends the text there.
+            if (n > 0)
+                PoemText[n] = '\0';
+            file.reset();
+            ErrorText = FormatWithName(POEM_FILE_MISSING_TEXT, name);
+            ShowError(ErrorText, ERROR_CAPTION);
+            return false;
+        }
         if (c == '\n') {
             PoemText[n++] = '\r';
             if (n == POEM_TEXT_SIZE)

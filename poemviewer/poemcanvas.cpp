@@ -56,10 +56,16 @@ void PoemCanvas::OnPaint(wxPaintEvent&)
 
 void PoemCanvas::OnMouseEvent(wxMouseEvent& event)
 {
+    // Presses still waiting behind a close request would capture the mouse or open the menu on a
+    // frame about to go.
+    if (ViewerClosing())
+        return;
     const int x = event.GetX();
     const int y = event.GetY();
     if (event.RightDown()) {
         PopupMenu(ThePopupMenu, x, y);
+        // A close request that came while the menu stood waited for it.
+        TheFrame->FinishClosing();
     } else if (event.LeftDown()) {
         CaptureMouse();
         DragStartX = x;
@@ -86,6 +92,9 @@ void PoemCanvas::OnCaptureLost(wxMouseCaptureLostEvent&)
 
 void PoemCanvas::OnChar(wxKeyEvent& event)
 {
+    // Keys typed ahead of a close request would search or page on a frame about to go.
+    if (ViewerClosing())
+        return;
     switch (event.GetKeyCode()) {
     case 'n':
     case 'N':

@@ -47,10 +47,23 @@ PoemFrame::~PoemFrame()
 {
     delete ThePopupMenu;
     ThePopupMenu = nullptr;
+    TheFrame = nullptr;
 }
 
 void PoemFrame::OnCloseWindow(wxCloseEvent&)
 {
+    m_closing = true;
+    // A drag may be under way; the library must not delete a window that holds the mouse.
+    if (m_canvas->HasCapture())
+        m_canvas->ReleaseMouse();
+    FinishClosing();
+}
+
+void PoemFrame::FinishClosing()
+{
+    // The menu has an invoking window from the moment it opens until its command is done.
+    if (!m_closing || ModalStanding::Any() || ThePopupMenu->GetInvokingWindow())
+        return;
     Destroy();
 }
 
@@ -61,6 +74,8 @@ void PoemFrame::OnChar(wxKeyEvent& event)
 
 void PoemFrame::OnPopupCommand(wxCommandEvent& event)
 {
+    if (ViewerClosing())
+        return;
     switch (event.GetId()) {
     case ID_POEM_NEXT:
         NextPage(TheFrame);
@@ -125,4 +140,23 @@ wxMenu* CreatePopupMenu()
             menu->Append(entry.id, entry.label, wxEmptyString, wxITEM_NORMAL);
     }
     return menu;
+}
+
+bool ViewerClosing()
+{
+    return !TheFrame || TheFrame->IsClosing();
+}
+
+int ModalStanding::s_count = 0;
+
+ModalStanding::ModalStanding()
+{
+    ++s_count;
+}
+
+ModalStanding::~ModalStanding()
+{
+    --s_count;
+    if (TheFrame)
+        TheFrame->FinishClosing();
 }

@@ -3,6 +3,7 @@
 
 #include "collection.h"
 #include "page.h"
+#include "poemframe.h"
 #include "textprompt.h"
 
 #include <cstdint>
@@ -97,6 +98,9 @@ void Search(PoemFrame* frame, bool ask)
         SearchAccepted = true;
     } else {
         wxString answer = PoemTextPrompt(SEARCH_PROMPT, SEARCH_CAPTION, wxString::FromUTF8(SearchString));
+        // A close request that came while the prompt stood ends the command here.
+        if (ViewerClosing())
+            return;
         SearchAccepted = !answer.empty();
         if (SearchAccepted)
             SearchString = answer.utf8_string();
@@ -113,6 +117,9 @@ void Search(PoemFrame* frame, bool ask)
         return;
     }
     LoadPoem(DataStem, start);
+    // Or one that came while its message box stood.
+    if (ViewerClosing())
+        return;
     LayoutPage(frame);
 }
 
@@ -171,7 +178,14 @@ long SearchFile()
             LastMatchPoemStart = reader.Position();
         }
     }
+    // A collection that opens but cannot be read, such as a folder, is as good as missing.
+    const bool unreadable = std::ferror(file);
     std::fclose(file);
+    if (unreadable) {
+        ErrorText = FormatWithName(DATA_FILE_MISSING_TEXT, name);
+        ShowError(ErrorText, ERROR_CAPTION);
+        return SEARCH_FILE_MISSING;
+    }
 
     if (atEnd)
         LastMatchPosition = -1;

@@ -9,7 +9,7 @@ constexpr const char* SEARCH_PROMPT = "Enter search string";
 constexpr const char* SEARCH_CAPTION = "Search";
 constexpr const char* NOT_FOUND_TEXT = "Search string not found.";
 
-// What SearchFile gives when the collection cannot be opened: the search ends there.
+// What SearchFile gives when the collection cannot be opened or read: the search ends there.
 constexpr long SEARCH_FILE_MISSING = -2;
 
 // Empty while no string was accepted.

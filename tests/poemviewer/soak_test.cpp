@@ -27,20 +27,53 @@ namespace {
 
 RandomInput* Input = nullptr;
 
+// The ways a user ends the viewer: Escape, Exit from the popup menu and the window manager's close.
+void CloseRandomly()
+{
+    const int way = Input->Below(3);
+    if (way == 0) {
+        Input->Key(Input->Chance(80) ? static_cast<wxWindow*>(TheFrame->GetCanvas()) : TheFrame, WXK_ESCAPE, [] {});
+    } else if (way == 1) {
+        wxCommandEvent event(wxEVT_MENU, ID_POEM_EXIT);
+        TheFrame->ProcessWindowEvent(event);
+    } else {
+        CloseFromWindowManager(TheFrame);
+    }
+}
+
+// Some boxes and prompts stand in a real modal loop, and now and then the user closes the viewer
+// while one does.
+bool StandsInALoop()
+{
+    if (!Input->Chance(10))
+        return false;
+    if (Input->Chance(20))
+        MessageRecorder::whileModal = [] { TheFrame->Close(true); };
+    return true;
+}
+
 int AnswerRandomly(const wxString& text, const wxString& caption, long style, wxWindow* parent)
 {
-    MessageRecorder::Show(text, caption, style, parent);
-    return Input->AnswerFor(style);
+    MessageRecorder::answers = {Input->AnswerFor(style)};
+    if (StandsInALoop())
+        return MessageRecorder::ShowModal(text, caption, style, parent);
+    return MessageRecorder::Show(text, caption, style, parent);
 }
 
 // Words of the collection, words it lacks, nothing (a cancelled prompt) and odd bytes.
-wxString AskRandomly(const wxString&, const wxString&, const wxString&)
+wxString AskRandomly(const wxString& message, const wxString& caption, const wxString& defaultValue)
 {
     static const std::vector<wxString> answers = {
         "", "", "lantern", "river", "e", "page", "zzzz", "LANTERN", "#", "@", " ", "line 7",
         wxString(300, 'a'), wxString::FromUTF8("\xc3\xa9t\xc3\xa9"), wxString::FromUTF8("\xc3\xbf\xe2\x82\xac"),
     };
-    return Input->Pick(answers);
+    PromptRecorder::answers = {Input->Pick(answers)};
+    if (StandsInALoop()) {
+        PromptRecorder::whileModal = std::move(MessageRecorder::whileModal);
+        MessageRecorder::whileModal = nullptr;
+        return PromptRecorder::AskModal(message, caption, defaultValue);
+    }
+    return PromptRecorder::Ask(message, caption, defaultValue);
 }
 
 // More pages than the page table once held.
@@ -86,11 +119,12 @@ void ClosePopupWhenOpen(wxMenuEvent& event)
     });
 }
 
-// Empty while the page state lies within its tables; otherwise what is wrong.
+// Empty while the page state lies within its tables; otherwise what is wrong. A closing viewer has
+// no page to check.
 std::string PageFault()
 {
-    if (!TheFrame || wxTheApp->IsScheduledForDestruction(TheFrame))
-        return "the frame closed";
+    if (ViewerClosing())
+        return "";
     const void* end = std::memchr(PoemText, '\0', POEM_TEXT_SIZE);
     if (!end)
         return "the poem text has no end within its buffer";
@@ -135,16 +169,37 @@ protected:
         ViewerTest::TearDown();
     }
 
-    // Sends the events of seed to a viewer of the collection; returns how many events went.
-    int Soak(unsigned seed, int gestures, int& deepestPage)
+    void StartSoaking()
     {
-        RandomInput input(seed);
-        Input = &input;
+        // A close request at start-up would leave nothing to soak.
+        SetPoemMessageBox(MessageRecorder::Show);
+        SetPoemTextPrompt(PromptRecorder::Ask);
         Start(EdgeCollection());
-        std::srand(seed);
         SetPoemMessageBox(AnswerRandomly);
         SetPoemTextPrompt(AskRandomly);
         ThePopupMenu->Bind(wxEVT_MENU_OPEN, ClosePopupWhenOpen);
+    }
+
+    // After a close request: empty once the viewer has ended cleanly; otherwise what is wrong.
+    std::string EndFault()
+    {
+        if (!PumpUntil([this] { return !m_frame; }))
+            return "the frame stays after a close request";
+        if (TheFrame || ThePopupMenu)
+            return "the frame or its menu is still named after it has gone";
+        if (wxWindow::GetCapture())
+            return "a window holds the mouse after the frame has gone";
+        return "";
+    }
+
+    // Sends the events of seed to a viewer of the collection, starting it again whenever it was
+    // closed; returns how many events went.
+    int Soak(unsigned seed, int gestures, int& deepestPage, int& closes)
+    {
+        RandomInput input(seed);
+        Input = &input;
+        StartSoaking();
+        std::srand(seed);
 
         int events = 0;
         std::string fault = PageFault();
@@ -155,24 +210,37 @@ protected:
             if (fault.empty())
                 fault = PageFault();
             deepestPage = std::max(deepestPage, PageNumber);
+            // At times the viewer is closed in the middle of a gesture, while a drag holds the mouse.
+            if (!ViewerClosing() && TheFrame->GetCanvas()->HasCapture() && input.Chance(2))
+                CloseRandomly();
         };
-        // Exit and Escape are left out, since the soak needs the window.
-        const std::vector<int> commands = {ID_POEM_NEXT,       ID_POEM_NEXT,   ID_POEM_PREVIOUS, ID_POEM_PREVIOUS,
-                                           ID_POEM_SEARCH,     ID_POEM_NEXT_MATCH, ID_POEM_COPY, ID_POEM_MINIMIZE,
-                                           ID_POEM_BIGGER,     ID_POEM_SMALLER, ID_POEM_ABOUT};
+        const std::vector<int> commands = {ID_POEM_NEXT,   ID_POEM_NEXT,       ID_POEM_PREVIOUS, ID_POEM_PREVIOUS,
+                                           ID_POEM_SEARCH, ID_POEM_NEXT_MATCH, ID_POEM_COPY,     ID_POEM_MINIMIZE,
+                                           ID_POEM_BIGGER, ID_POEM_SMALLER,    ID_POEM_ABOUT};
         const std::vector<int> keys = {' ', ' ', ' ', 'n', 'N', 's', 'S', 'x', 'q', WXK_RETURN, WXK_LEFT, WXK_F1};
         for (int gesture = 0; gesture < gestures && fault.empty(); ++gesture) {
             const int kind = input.Below(100);
             if (kind < 50) {
                 input.MouseGesture(TheFrame->GetCanvas(), check);
-            } else if (kind < 80) {
+            } else if (kind < 78) {
                 input.Key(input.Chance(80) ? static_cast<wxWindow*>(TheFrame->GetCanvas()) : TheFrame,
                           input.Pick(keys), check);
-            } else {
+            } else if (kind < 99) {
                 // What a user picks from the popup menu.
                 wxCommandEvent event(wxEVT_MENU, input.Pick(commands));
                 TheFrame->ProcessWindowEvent(event);
                 check();
+            } else {
+                CloseRandomly();
+                check();
+            }
+            if (fault.empty() && ViewerClosing()) {
+                ++closes;
+                fault = EndFault();
+                Stop();
+                StartSoaking();
+                // The start seeded the generator from the clock.
+                std::srand(seed + closes);
             }
         }
         PumpEvents();
@@ -186,12 +254,14 @@ TEST_F(PoemSoakTest, RandomUseKeepsThePageWithinItsTables)
     ASSERT_NE(Popdown, nullptr) << "without it a right press would wait for a user";
     PopupsOpened = 0;
     int deepestPage = 0;
-    const int events = Soak(20240612, 700, deepestPage);
+    int closes = 0;
+    const int events = Soak(20240612, 700, deepestPage, closes);
     EXPECT_GT(events, 3000);
-    // The soak went past the thirty pages the page table once held, and right presses opened the
-    // popup menu.
+    // The soak went past the thirty pages the page table once held, right presses opened the popup
+    // menu, and the viewer was closed and started again many times.
     EXPECT_GE(deepestPage, 30);
     EXPECT_GT(PopupsOpened, 10);
+    EXPECT_GT(closes, 10);
 }
 
 } // namespace

@@ -14,6 +14,8 @@
 #include <wx/time.h>
 #include <wx/utils.h>
 
+#include <dlfcn.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -30,6 +32,14 @@ bool PumpUntil(const std::function<bool()>& done)
             return false;
         wxMilliSleep(10);
     }
+}
+
+void CloseFromWindowManager(wxWindow* frame)
+{
+    using WindowClose = void (*)(void*);
+    static const WindowClose close = reinterpret_cast<WindowClose>(dlsym(RTLD_DEFAULT, "gtk_window_close"));
+    ASSERT_NE(close, nullptr);
+    close(frame->GetHandle());
 }
 
 ScratchDirectory::ScratchDirectory()
@@ -65,6 +75,7 @@ bool ScratchDirectory::Exists(const std::string& name) const
 
 std::vector<PromptRecorder::Question> PromptRecorder::asked;
 std::deque<wxString> PromptRecorder::answers;
+std::function<void()> PromptRecorder::whileModal;
 
 wxString PromptRecorder::Ask(const wxString& message, const wxString& caption, const wxString& defaultValue)
 {
@@ -76,10 +87,26 @@ wxString PromptRecorder::Ask(const wxString& message, const wxString& caption, c
     return answer;
 }
 
+wxString PromptRecorder::AskModal(const wxString& message, const wxString& caption, const wxString& defaultValue)
+{
+    // The message box stand-in provides the loop; what it records and answers belongs to boxes.
+    std::deque<int> boxAnswers = std::move(MessageRecorder::answers);
+    std::function<void()> boxAction = std::move(MessageRecorder::whileModal);
+    MessageRecorder::answers.clear();
+    MessageRecorder::whileModal = std::move(whileModal);
+    whileModal = nullptr;
+    MessageRecorder::ShowModal(message, caption, wxOK | wxCANCEL, nullptr);
+    MessageRecorder::shown.pop_back();
+    MessageRecorder::answers = std::move(boxAnswers);
+    MessageRecorder::whileModal = std::move(boxAction);
+    return Ask(message, caption, defaultValue);
+}
+
 void PromptRecorder::Reset()
 {
     asked.clear();
     answers.clear();
+    whileModal = nullptr;
 }
 
 void PoemTest::SetUp()

@@ -14,9 +14,14 @@
 #include <vector>
 
 class PoemFrame;
+class wxWindow;
 
 // Events that go through the X server arrive when they arrive: pumps until done() or a few seconds.
 bool PumpUntil(const std::function<bool()>& done);
+
+// The close button of a window manager: the toolkit's own delete request, which reaches the frame
+// as a close request that may be vetoed, through the toolkit's event loop.
+void CloseFromWindowManager(wxWindow* frame);
 
 // A directory of its own for each test, removed afterwards.
 class ScratchDirectory {
@@ -36,6 +41,9 @@ private:
 // Answers the search prompt from a queue (empty when it runs out) and records the questions.
 struct PromptRecorder {
     static wxString Ask(const wxString& message, const wxString& caption, const wxString& defaultValue);
+    // Answers as Ask does, but only after a real modal box has stood for a while, as the library's
+    // prompt does (see MessageRecorder::ShowModal); whileModal runs once inside its loop.
+    static wxString AskModal(const wxString& message, const wxString& caption, const wxString& defaultValue);
     static void Reset();
 
     struct Question {
@@ -45,6 +53,7 @@ struct PromptRecorder {
     };
     static std::vector<Question> asked;
     static std::deque<wxString> answers;
+    static std::function<void()> whileModal;
 };
 
 // Puts every program-wide variable back as a fresh process has it, records message boxes and prompts.
@@ -55,10 +64,11 @@ protected:
 
     ScratchDirectory m_directory;
     std::string m_stem;
+    // The program's own prompt, for tests that need the library's dialog itself.
+    TextPromptFunction m_previousPrompt = nullptr;
 
 private:
     MessageBoxFunction m_previousBox = nullptr;
-    TextPromptFunction m_previousPrompt = nullptr;
 };
 
 // Starts the whole viewer on a collection written into the scratch directory.

@@ -1,0 +1,117 @@
+#!/usr/bin/env bash
+# Lorvanic ended in the middle of things: Escape, a window manager's close and Exit from the popup
+# menu during a drag with the left button, and keys typed ahead of Escape. Each time the program
+# must end at once with status 0, without an alert from the library or any other window.
+source "$(dirname "$0")/lib.sh"
+pennavel=$1
+printf '@T First\nA line with a rose\n#\n@T Second\nAnother rose\n' >"$E2E_DIR/work/pennavel.dat"
+
+# wm_close WINDOW: what a window manager's close button sends, WM_DELETE_WINDOW. (xdotool's
+# windowclose is no close request: it destroys the window from outside.)
+wm_close() {
+    python3 - "$1" <<'PY'
+import ctypes, sys
+x = ctypes.CDLL("libX11.so.6")
+x.XOpenDisplay.restype = ctypes.c_void_p
+x.XOpenDisplay.argtypes = [ctypes.c_char_p]
+x.XInternAtom.restype = ctypes.c_ulong
+x.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+x.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long, ctypes.c_void_p]
+x.XFlush.argtypes = [ctypes.c_void_p]
+x.XCloseDisplay.argtypes = [ctypes.c_void_p]
+
+class ClientMessage(ctypes.Structure):
+    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
+                ("display", ctypes.c_void_p), ("window", ctypes.c_ulong), ("message_type", ctypes.c_ulong),
+                ("format", ctypes.c_int), ("data", ctypes.c_long * 5)]
+
+class Event(ctypes.Union):
+    _fields_ = [("client", ClientMessage), ("pad", ctypes.c_long * 24)]
+
+display = x.XOpenDisplay(None)
+window = int(sys.argv[1])
+event = Event()
+event.client.type = 33  # ClientMessage
+event.client.display = display
+event.client.window = window
+event.client.message_type = x.XInternAtom(display, b"WM_PROTOCOLS", 0)
+event.client.format = 32
+event.client.data[0] = x.XInternAtom(display, b"WM_DELETE_WINDOW", 0)
+x.XSendEvent(display, window, 0, 0, ctypes.byref(event))
+x.XFlush(display)
+x.XCloseDisplay(display)
+PY
+}
+
+# start_viewer: starts the viewer on the collection and sets WINDOW to its frame, with the pointer
+# over the page and the keyboard on it.
+start_viewer() {
+    start_program "$pennavel"
+    if [ ! -e "$E2E_DIR/work/pennavel.idx" ]; then
+        answer_box Lorvanic # the index is missing and will be compiled
+        answer_box Lorvanic # the index was compiled
+    fi
+    WINDOW=$(wait_window Lorvanic)
+    settle
+    xdotool mousemove --window "$WINDOW" 30 30
+    xdotool windowfocus "$WINDOW"
+    settle
+}
+
+# expect_clean_end WHAT: the program ends within ten seconds with status 0, and meanwhile no
+# window but the closing frame shows (the library's alert has the program's name as its title).
+expect_clean_end() {
+    local deadline=$((SECONDS + 10)) id name
+    while program_running; do
+        for id in $(xdotool search --onlyvisible --pid "$PROGRAM_PID" --name '.' 2>/dev/null); do
+            name=$(xdotool getwindowname "$id" 2>/dev/null) || continue
+            [ "$name" = Lorvanic ] && [ "$id" = "$WINDOW" ] && continue
+            fail "$1: a window '$name' shows"
+        done
+        [ $SECONDS -ge $deadline ] && fail "$1: the program does not end"
+        sleep 0.1
+    done
+    wait_for_exit 1
+    expect_eq "$STATUS" 0 "$1: the exit status"
+    if grep -E -q "assert|AddressSanitizer|runtime error" "$E2E_DIR/program.log"; then
+        fail "$1: $(grep -E -m 3 "assert|AddressSanitizer|runtime error" "$E2E_DIR/program.log")"
+    fi
+    # The button is still down; let it go before the next start.
+    xdotool mouseup 1
+    settle 0.2
+}
+
+start_display
+
+start_viewer
+xdotool mousedown 1
+settle
+xdotool key Escape
+expect_clean_end "Escape during a drag"
+
+start_viewer
+xdotool mousedown 1
+settle
+wm_close "$WINDOW"
+expect_clean_end "the window manager's close during a drag"
+
+# A right press during the drag opens the popup menu; upwards from nothing chosen is its last
+# entry, Exit.
+start_viewer
+xdotool mousedown 1
+settle
+xdotool click 3
+settle
+xdotool key Up Return
+expect_clean_end "Exit from the popup menu during a drag"
+
+# Keys that wait behind Escape are not handled on a frame about to go: no search prompt, no page.
+start_viewer
+xdotool key --delay 0 space Escape s n space
+expect_clean_end "keys typed after Escape"
+
+# Without a drag the window manager's close still ends the program.
+start_viewer
+wm_close "$WINDOW"
+expect_clean_end "the window manager's close"
+echo "pennavel closing: all checks passed"

@@ -1,0 +1,76 @@
+#!/usr/bin/env bash
+# Lorvanic building its index where it cannot be written whole: a link to a full device and a limit
+# on the size of files. The user is told that the index cannot be created, nothing cut is left for
+# the next start, and that start builds the whole index.
+source "$(dirname "$0")/lib.sh"
+pennavel=$(realpath "$1")
+work="$E2E_DIR/work"
+# Three hundred poems: an index of well over a kilobyte.
+for i in $(seq 300); do printf '@T Poem %s\nline\n#\n' "$i"; done >"$work/pennavel.dat"
+
+# The index the collection should have: the count, an empty line, then each poem's offset.
+expected=$(python3 - "$work/pennavel.dat" <<'PY'
+import sys
+data = open(sys.argv[1], 'rb').read()
+offsets = [0]
+i = 0
+while i < len(data):
+    if data[i] == ord('#'):
+        i += 1
+        offsets.append(min(i + 1, len(data)))
+    i += 1
+print(len(offsets)); print()
+print("\n".join(str(o) for o in offsets))
+PY
+)
+
+# end_with_escape WHAT: Escape on the frame ends the program with status 0.
+end_with_escape() {
+    local window
+    window=$(wait_window Lorvanic)
+    xdotool mousemove --window "$window" 20 20
+    xdotool windowfocus "$window"
+    settle
+    xdotool key Escape
+    wait_for_exit 10 || fail "$1: Escape ends the program"
+    expect_eq "$STATUS" 0 "$1: the exit status"
+}
+
+# expect_not_created WHAT: the start announces a new index, then says it cannot be created (an
+# error box, never the notice that it was compiled), and shows the frame.
+expect_not_created() {
+    answer_box Lorvanic # the index is missing and will be compiled
+    answer_box "Lorvanic Error"
+    xdotool search --onlyvisible --name '^Lorvanic$' >/dev/null 2>&1 || fail "$1: the frame shows"
+    [ "$(xdotool search --onlyvisible --name '^Lorvanic' 2>/dev/null | wc -l)" -eq 1 ] ||
+        fail "$1: no other box than the two"
+    end_with_escape "$1"
+}
+
+# expect_built_whole: the next start, without the obstacle, builds the whole index.
+expect_built_whole() {
+    start_program "$pennavel"
+    answer_box Lorvanic # the index is missing and will be compiled
+    answer_box Lorvanic # the index was compiled
+    end_with_escape "the start after $1"
+    expect_eq "$(cat "$work/pennavel.idx")" "$expected" "the index after $1"
+}
+
+start_display
+
+ln -s /dev/full "$work/pennavel.idx"
+start_program "$pennavel"
+expect_not_created "a link to a full device"
+[ -L "$work/pennavel.idx" ] || fail "the link to the full device stays a link"
+expect_eq "$(ls -A "$work")" "$(printf 'pennavel.dat\npennavel.idx')" "the files after the full device"
+rm "$work/pennavel.idx"
+expect_built_whole "the full device"
+
+# One kilobyte at most for any file the program writes; the signal that would end it is ignored.
+rm "$work/pennavel.idx"
+(cd "$work" && ulimit -f 1 && trap '' XFSZ && exec "$pennavel") >"$E2E_DIR/program.log" 2>&1 &
+PROGRAM_PID=$!
+expect_not_created "a limit on the file size"
+expect_eq "$(ls -A "$work")" "pennavel.dat" "the files after the size limit"
+expect_built_whole "the size limit"
+echo "pennavel index: all checks passed"
