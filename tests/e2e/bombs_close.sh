@@ -4,8 +4,7 @@
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/bombs_board.sh"
 bombs=$1
-closewindow=$2
-bombsplan=$3
+bombsplan=$2
 
 # bombs_shown FILE: the board of 10 x 10 cells as 100 characters, row after row, '*' for a red cell.
 bombs_shown() {
@@ -71,7 +70,7 @@ answer_box Drummelot
 
 # The second: the close and the winning press reach the program while it is still spreading.
 play PLAN2
-"$closewindow" "$window"
+wm_close "$window"
 xdotool "${PRESSES[@]}"
 if ! wait_for_exit 30; then
     # The winning press was taken after all and its box stands: answering it shows what follows.

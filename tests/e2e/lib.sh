@@ -73,6 +73,13 @@ answer_box() {
     settle
 }
 
+# wm_close WINDOW: asks the window to close as a window manager's close control does. The private
+# display runs no window manager, so the helper sends the WM_DELETE_WINDOW message itself
+# (xdotool's windowclose is no request: it destroys the window from outside).
+wm_close() {
+    "${CLOSEWINDOW:?the test sets CLOSEWINDOW to the closewindow helper}" "$1"
+}
+
 # wait_window TITLE: prints the id of the first visible window with exactly that title.
 wait_window() {
     local id deadline=$((SECONDS + 30))

@@ -1,13 +1,12 @@
 #!/usr/bin/env bash
 # Each program under a few hundred random clicks, drags and keys through the X server; afterwards it
-# must still be alive, answer a command and end normally (the mine game by a close request with
-# input queued behind it). SOAK_EVENTS and SOAK_SEED change the number of events per program and
+# must still be alive, answer a command and end normally by a close request with input queued
+# behind it. SOAK_EVENTS and SOAK_SEED change the number of events per program and
 # the seed.
 source "$(dirname "$0")/lib.sh"
 brisknell=$1
 bombs=$2
 pennavel=$3
-closewindow=$4
 EVENTS=${SOAK_EVENTS:-120}
 RANDOM=${SOAK_SEED:-20240613}
 
@@ -241,21 +240,36 @@ still_answering() {
     ! grep -E "runtime error|AddressSanitizer" "$E2E_DIR/program.log" || fail "$name reported a fault"
 }
 
-# ends_normally NAME KEYS...: the keys end the program, the abandon question answered with its
-# default, Yes.
-ends_normally() {
-    local name=$1 deadline=$((SECONDS + 15))
-    shift
-    xdotool mousemove $((AX + 20)) $((AY + 20)) windowfocus "$MAIN"
-    settle 0.3
-    xdotool key --delay 150 "$@"
-    while program_running; do
-        [ $SECONDS -ge $deadline ] && fail "$name did not end when asked"
-        settle 0.3
-        answer_dialogs || true
+# ends_by_close NAME: the window manager's close, sent between random events with more of them
+# queued behind it, ends the program (the abandon question answered with its default, Yes) with
+# status 0 and no fault reported. A message box standing at that moment holds the close back; once
+# it is answered the close is sent again.
+ends_by_close() {
+    local name=$1 run deadline
+    soak_area
+    BATCH=()
+    END_BATCH=""
+    for run in 1 2 3 4; do
+        random_event
     done
-    wait_for_exit 1 || fail "$name did not end when asked"
-    echo "$name: alive and answering after $EVENTS random events ($SECONDS s)"
+    xdotool "${BATCH[@]}"
+    wm_close "$MAIN"
+    BATCH=()
+    for run in 1 2 3 4; do
+        random_event
+    done
+    # Steps that need the window fail once it has gone.
+    xdotool "${BATCH[@]}" 2>/dev/null || true
+    deadline=$((SECONDS + 15))
+    while program_running; do
+        [ $SECONDS -ge $deadline ] && fail "$name did not end on the close request"
+        settle 0.3
+        answer_dialogs && wm_close "$MAIN" 2>/dev/null || true
+    done
+    wait_for_exit 1 || fail "$name did not end on the close request"
+    expect_eq "$STATUS" 0 "$name's exit status after the close request"
+    ! grep -E "runtime error|AddressSanitizer" "$E2E_DIR/program.log" || fail "$name reported a fault"
+    echo "$name: alive and answering after $EVENTS random events, closed normally ($SECONDS s)"
 }
 
 # presses_on_colour NAME R,G,B: random presses land in the part of the main window that shows
@@ -280,7 +294,7 @@ BUTTONS=(1 1 1 1 1 1 3 3 3 2)
 KEYS=(space Return n u x Left Tab Delete "alt+e u" "alt+e u" "alt+e r" "alt+o r" "alt+o h" "alt+h a")
 soak brisknell
 still_answering brisknell "About Quarrendale" alt+h a
-ends_normally brisknell alt+g x
+ends_by_close brisknell
 
 # The mine game: presses on the board, the Game menu's commands among the keys.
 start_soak "$bombs"
@@ -291,32 +305,7 @@ KEYS=(space Return a r x Left Down Tab Delete BackSpace "alt+g r" "alt+g e" "alt
 soak bombs
 still_answering bombs "About Caskarro" alt+f a
 
-# The mine game ends by the window manager's close, sent between random events with more of them
-# queued behind it: it must end with status 0 and report no fault. A message box standing at that
-# moment holds the close back; once it is answered the close is sent again.
-soak_area
-BATCH=()
-for run in 1 2 3 4; do
-    random_event
-done
-xdotool "${BATCH[@]}"
-"$closewindow" "$MAIN"
-BATCH=()
-for run in 1 2 3 4; do
-    random_event
-done
-# Steps that need the window fail once it has gone.
-xdotool "${BATCH[@]}" 2>/dev/null || true
-deadline=$((SECONDS + 15))
-while program_running; do
-    [ $SECONDS -ge $deadline ] && fail "bombs did not end on the close request"
-    settle 0.3
-    answer_dialogs && "$closewindow" "$MAIN" 2>/dev/null || true
-done
-wait_for_exit 1 || fail "bombs did not end on the close request"
-expect_eq "$STATUS" 0 "bombs' exit status after the close request"
-! grep -E "runtime error|AddressSanitizer" "$E2E_DIR/program.log" || fail "bombs reported a fault"
-echo "bombs: alive and answering after $EVENTS random events, closed normally ($SECONDS s)"
+ends_by_close bombs
 
 # The poem viewer on the small collection: the whole window takes presses, the right button opens
 # its popup menu, "s" its search prompt.
@@ -329,4 +318,4 @@ BUTTONS=(1 1 1 1 1 1 1 3 3 2)
 KEYS=(space space space n N s S x q Return Left Right Up Down Tab BackSpace plus minus 1)
 soak pennavel
 still_answering pennavel Search s
-ends_normally pennavel Escape
+ends_by_close pennavel
