@@ -342,15 +342,8 @@ TEST_F(ClosingTest, ACloseWhileACardIsInTheHandPutsItBackAndLetsGoOfTheMouse)
         Open();
         std::srand(20240703);
         game->Deal();
-        Card* two = nullptr;
-        {
-            TableSetup setup(*game);
-            setup.Put(F(0), SPADES, 1);
-            two = setup.Put(F(0), SPADES, 2);
-            setup.Put(C(3), HEARTS, 9);
-            ASSERT_GE(setup.RefillStock(), 1);
-        }
-        ShowTable();
+        Card* two = ShowTwoOnAFoundation();
+        ASSERT_NE(two, nullptr);
         if (c.inPlay)
             Click(OnStock());
         const wxImage before = WindowImage(canvas);

@@ -148,15 +148,8 @@ TEST_F(TablePictureTest, ARepaintWithAFoundationCardInTheHandShowsItAndCountsIt)
         SCOPED_TRACE(c.what);
         Open();
         Deal();
-        Card* two = nullptr;
-        {
-            TableSetup setup(*game);
-            setup.Put(F(0), SPADES, 1);
-            two = setup.Put(F(0), SPADES, 2);
-            setup.Put(C(3), HEARTS, 9);
-            ASSERT_GE(setup.RefillStock(), 1);
-        }
-        ShowTable();
+        Card* two = ShowTwoOnAFoundation();
+        ASSERT_NE(two, nullptr);
         Click(OnStock());
         ASSERT_TRUE(game->IsInPlay());
         const wxImage before = WindowImage(canvas);

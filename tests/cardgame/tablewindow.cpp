@@ -1,6 +1,7 @@
 // Test helpers for the card table in its real frame.
 #include "tablewindow.h"
 
+#include "card.h"
 #include "cardstack.h"
 #include "game.h"
 #include "messagerecorder.h"
@@ -116,6 +117,21 @@ void CanvasTest::ShowTable()
     canvas->Refresh();
     canvas->Update();
     Settle();
+}
+
+Card* CanvasTest::ShowTwoOnAFoundation()
+{
+    Card* two = nullptr;
+    {
+        TableSetup setup(*game);
+        setup.Put(F(0), SPADES, 1);
+        two = setup.Put(F(0), SPADES, 2);
+        setup.Put(C(3), HEARTS, 9);
+        if (setup.RefillStock() < 1)
+            return nullptr;
+    }
+    ShowTable();
+    return two;
 }
 
 wxImage CanvasTest::RepaintedTable()

@@ -12,6 +12,7 @@
 #include <wx/uiaction.h>
 #include <wx/weakref.h>
 
+class Card;
 class CardStack;
 class Game;
 
@@ -44,6 +45,9 @@ protected:
     CardStack* Stack(int index);
     // Shows a table laid out by the test as the window would after a repaint.
     void ShowTable();
+    // Shows a table whose foundation 0 holds the ace and the two of spades, column 3 the nine of
+    // hearts, and the stock the rest; returns the two, null when the stock could not be filled.
+    Card* ShowTwoOnAFoundation();
     // What the window shows after a full repaint; the window smooths text other than a bitmap
     // does, so the full redraw to compare with is the window's own.
     wxImage RepaintedTable();

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Lorvanic as a user sees it: the first run builds the index, a decorated page, paging, search, Escape.
 source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/pennavel_steps.sh"
 pennavel=$1
 collection="$(dirname "$0")/../../poems/pennavel.dat"
 cp "$collection" "$E2E_DIR/work/pennavel.dat"
@@ -12,11 +13,7 @@ page_size() {
 }
 
 start_display
-start_program "$pennavel"
-answer_box Lorvanic # the index is missing and will be compiled
-answer_box Lorvanic # the index was compiled
-window=$(wait_window Lorvanic)
-settle 1
+start_viewer
 
 # A strict window manager offers only the functions the frame lists in its Motif hints: moving,
 # minimising and closing (the second field; close is bit 0x20), never resizing.
@@ -25,20 +22,7 @@ functions=$(xprop -id "$window" _MOTIF_WM_HINTS | sed -n 's/.*= *[^,]*, *\([^,]*
 [ $((functions & 0x2)) -eq 0 ] || fail "the window manager may not resize the frame (functions $functions)"
 
 # The index: the count, an empty line, then each poem's offset (after each '#' and the byte after it).
-expected=$(python3 - "$E2E_DIR/work/pennavel.dat" <<'PY'
-import sys
-data = open(sys.argv[1], 'rb').read()
-offsets = [0]
-i = 0
-while i < len(data):
-    if data[i] == ord('#'):
-        i += 1
-        offsets.append(min(i + 1, len(data)))
-    i += 1
-print(len(offsets)); print()
-print("\n".join(str(o) for o in offsets))
-PY
-)
+expected=$(expected_index "$E2E_DIR/work/pennavel.dat")
 expect_eq "$(cat "$E2E_DIR/work/pennavel.idx")" "$expected" "the index file"
 
 # The decorated page: grey band, black outline, light grey page inside.
@@ -93,14 +77,7 @@ expect_eq "$STATUS" 0 "the exit status after Escape"
 # A poem far taller than the screen: the viewer shows it on pages that each fit the screen, without
 # any alert from the library, and still pages and ends on its keys.
 { echo "@T Tall"; for _ in $(seq 1800); do echo x; done; } >"$E2E_DIR/work/tall.dat"
-start_program "$pennavel" tall
-answer_box Lorvanic # the index is missing and will be compiled
-answer_box Lorvanic # the index was compiled
-window=$(wait_window Lorvanic)
-settle 1
-xdotool mousemove --window "$window" 20 20
-xdotool windowfocus "$window"
-settle
+start_viewer tall
 for step in first second third; do
     others=$(xdotool search --onlyvisible --name '.' 2>/dev/null | grep -vx "$window" || true)
     [ -z "$others" ] || fail "no window but the page on the $step page ($(xdotool getwindowname $others | head -n 1))"

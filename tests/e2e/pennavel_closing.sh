@@ -3,23 +3,9 @@
 # menu during a drag with the left button, and keys typed ahead of Escape. Each time the program
 # must end at once with status 0, without an alert from the library or any other window.
 source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/pennavel_steps.sh"
 pennavel=$1
 printf '@T First\nA line with a rose\n#\n@T Second\nAnother rose\n' >"$E2E_DIR/work/pennavel.dat"
-
-# start_viewer: starts the viewer on the collection and sets WINDOW to its frame, with the pointer
-# over the page and the keyboard on it.
-start_viewer() {
-    start_program "$pennavel"
-    if [ ! -e "$E2E_DIR/work/pennavel.idx" ]; then
-        answer_box Lorvanic # the index is missing and will be compiled
-        answer_box Lorvanic # the index was compiled
-    fi
-    WINDOW=$(wait_window Lorvanic)
-    settle
-    xdotool mousemove --window "$WINDOW" 30 30
-    xdotool windowfocus "$WINDOW"
-    settle
-}
 
 # expect_clean_end WHAT: the program ends within ten seconds with status 0, and meanwhile no
 # window but the closing frame shows (the library's alert has the program's name as its title).
@@ -28,7 +14,7 @@ expect_clean_end() {
     while program_running; do
         for id in $(xdotool search --onlyvisible --pid "$PROGRAM_PID" --name '.' 2>/dev/null); do
             name=$(xdotool getwindowname "$id" 2>/dev/null) || continue
-            [ "$name" = Lorvanic ] && [ "$id" = "$WINDOW" ] && continue
+            [ "$name" = Lorvanic ] && [ "$id" = "$window" ] && continue
             fail "$1: a window '$name' shows"
         done
         [ $SECONDS -ge $deadline ] && fail "$1: the program does not end"
@@ -55,7 +41,7 @@ expect_clean_end "Escape during a drag"
 start_viewer
 xdotool mousedown 1
 settle
-wm_close "$WINDOW"
+wm_close "$window"
 expect_clean_end "the window manager's close during a drag"
 
 # A right press during the drag opens the popup menu; upwards from nothing chosen is its last
@@ -75,6 +61,6 @@ expect_clean_end "keys typed after Escape"
 
 # Without a drag the window manager's close still ends the program.
 start_viewer
-wm_close "$WINDOW"
+wm_close "$window"
 expect_clean_end "the window manager's close"
 echo "pennavel closing: all checks passed"

@@ -3,26 +3,14 @@
 # on the size of files. The user is told that the index cannot be created, nothing cut is left for
 # the next start, and that start builds the whole index.
 source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/pennavel_steps.sh"
 pennavel=$(realpath "$1")
 work="$E2E_DIR/work"
 # Three hundred poems: an index of well over a kilobyte.
 for i in $(seq 300); do printf '@T Poem %s\nline\n#\n' "$i"; done >"$work/pennavel.dat"
 
 # The index the collection should have: the count, an empty line, then each poem's offset.
-expected=$(python3 - "$work/pennavel.dat" <<'PY'
-import sys
-data = open(sys.argv[1], 'rb').read()
-offsets = [0]
-i = 0
-while i < len(data):
-    if data[i] == ord('#'):
-        i += 1
-        offsets.append(min(i + 1, len(data)))
-    i += 1
-print(len(offsets)); print()
-print("\n".join(str(o) for o in offsets))
-PY
-)
+expected=$(expected_index "$work/pennavel.dat")
 
 # end_with_escape WHAT: Escape on the frame ends the program with status 0.
 end_with_escape() {

@@ -3,6 +3,7 @@
 # later pages and lines wider than the screen, at 12 and at 72 points: every page stands whole on
 # the screen and every line of the poem is seen on it, in order.
 source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/pennavel_steps.sh"
 pennavel=$1
 coded="$(dirname "$0")/codedlines.py"
 last=120
@@ -20,17 +21,6 @@ last=120
     echo "@T b"
     python3 "$coded" lines 81 $last
 } >"$E2E_DIR/work/tall.dat"
-
-start_viewer() {
-    start_program "$pennavel" tall
-    answer_box Lorvanic # the index is missing and will be compiled
-    answer_box Lorvanic # the index was compiled
-    window=$(wait_window Lorvanic)
-    settle 1
-    xdotool mousemove --window "$window" 20 20
-    xdotool windowfocus "$window"
-    settle
-}
 
 # Reads the page on show; fails unless it stands whole on the screen, bottom band included.
 read_page() {
@@ -68,7 +58,7 @@ page_through() {
 }
 
 start_display
-start_viewer
+start_viewer tall
 page_through 12
 xdotool key Escape
 wait_for_exit 10 || fail "Escape ends the program"
@@ -76,7 +66,7 @@ wait_for_exit 10 || fail "Escape ends the program"
 # 72 points: Bigger text from a stored size of 71, through the popup menu.
 printf '[Lorvanic]\nFontSize=71\n' >"$HOME/.pennavel"
 rm "$E2E_DIR/work/tall.idx"
-start_viewer
+start_viewer tall
 window_geometry "$window"
 small=$WH
 xdotool click 3

@@ -55,3 +55,16 @@ BoardPicture BoardFromRand(int width, int height)
     AddCounts(board, bombs);
     return board;
 }
+
+const std::vector<std::string> ONE_BOMB = {
+    "..........",
+    "..........",
+    "..........",
+    "..........",
+    "..........",
+    "..........",
+    "..........",
+    "..........",
+    "..........",
+    ".........*",
+};

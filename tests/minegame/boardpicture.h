@@ -18,5 +18,9 @@ struct BoardPicture {
 
 BoardPicture BoardFromRows(const std::vector<std::string>& rows);
 
+// An Easy board whose one bomb lies in the bottom right corner: a press on the top left cell
+// spreads over the whole board and wins.
+extern const std::vector<std::string> ONE_BOMB;
+
 // The board that width x height draws of rand() % 32768 give, column by column, bomb iff r <= 6553.
 BoardPicture BoardFromRand(int width, int height);

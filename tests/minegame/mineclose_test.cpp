@@ -11,19 +11,6 @@
 
 namespace {
 
-const std::vector<std::string> ONE_BOMB = {
-    "..........",
-    "..........",
-    "..........",
-    "..........",
-    "..........",
-    "..........",
-    "..........",
-    "..........",
-    "..........",
-    ".........*",
-};
-
 std::uint16_t* FailToAllocate(std::size_t)
 {
     return nullptr;

@@ -25,19 +25,6 @@ const std::vector<std::string> SCATTERED = {
     ".........*",
 };
 
-const std::vector<std::string> ONE_BOMB = {
-    "..........",
-    "..........",
-    "..........",
-    "..........",
-    "..........",
-    "..........",
-    "..........",
-    "..........",
-    "..........",
-    ".........*",
-};
-
 using Cell = std::pair<int, int>;
 
 // The cells a press on start opens, found breadth-first, so independently of the game's own order.
