@@ -58,11 +58,7 @@ start_display
 # A first run leaves a real record: Café abandons one game.
 run_until "Player Selection"
 choose_player "$cafe"
-shot="$E2E_DIR/table.png"
-screenshot "$shot"
-find_table "$shot"
-xdotool mousemove $((TX + STOCK_X + 25)) $((TY + STOCK_Y + 35)) click 1
-settle
+turn_stock
 menu "$(wait_window Quarrendale)" g x
 press_box_button Warning 3 17
 wait_for_exit 15 || fail "Yes ends the first run"

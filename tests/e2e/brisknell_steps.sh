@@ -12,6 +12,16 @@ find_table() {
     TX=${TX#+}; TY=${TY#+}
 }
 
+# turn_stock: finds the table on the screen (sets TX, TY) and turns a card from the stock, the
+# first move of a game.
+turn_stock() {
+    local shot="$E2E_DIR/table.png"
+    screenshot "$shot"
+    find_table "$shot"
+    xdotool mousemove $((TX + STOCK_X + 25)) $((TY + STOCK_Y + 35)) click 1
+    settle
+}
+
 # A message box's or dialog's button: BOX X-FRACTION-NUMERATOR/4 from the left, on its bottom row.
 press_box_button() {
     local box

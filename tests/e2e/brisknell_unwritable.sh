@@ -15,11 +15,7 @@ for place in missing folder; do
     start_program "$brisknell"
     choose_player Ann
     frame=$(wait_window Quarrendale)
-    shot="$E2E_DIR/table.png"
-    screenshot "$shot"
-    find_table "$shot"
-    xdotool mousemove $((TX + STOCK_X + 25)) $((TY + STOCK_Y + 35)) click 1
-    settle
+    turn_stock
 
     # Exit with a game in play: Yes to the abandon question, then the warning.
     menu "$frame" g x
@@ -30,6 +26,7 @@ for place in missing folder; do
     expected=$(printf 'The score file could not be written:\n%s\nThe scores of this session are lost.' "$HOME/brisknell")
     expect_eq "$(box_text "$warning")" "$expected" "$place: the warning's text"
 
+    shot="$E2E_DIR/table.png"
     screenshot "$shot"
     wait_window Quarrendale >/dev/null
     white=$(count_colour "$shot" $((TX + 112)) $((TY + 2)) 50 70 255,255,255)
