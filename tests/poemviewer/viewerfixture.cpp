@@ -14,7 +14,6 @@
 #include <wx/time.h>
 #include <wx/utils.h>
 
-#include <dlfcn.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -32,14 +31,6 @@ bool PumpUntil(const std::function<bool()>& done)
             return false;
         wxMilliSleep(10);
     }
-}
-
-void CloseFromWindowManager(wxWindow* frame)
-{
-    using WindowClose = void (*)(void*);
-    static const WindowClose close = reinterpret_cast<WindowClose>(dlsym(RTLD_DEFAULT, "gtk_window_close"));
-    ASSERT_NE(close, nullptr);
-    close(frame->GetHandle());
 }
 
 ScratchDirectory::ScratchDirectory()

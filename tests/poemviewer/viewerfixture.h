@@ -19,9 +19,6 @@ class wxWindow;
 // Events that go through the X server arrive when they arrive: pumps until done() or a few seconds.
 bool PumpUntil(const std::function<bool()>& done);
 
-// The close button of a window manager: the toolkit's own delete request, which reaches the frame
-// as a close request that may be vetoed, through the toolkit's event loop.
-void CloseFromWindowManager(wxWindow* frame);
 
 // A directory of its own for each test, removed afterwards.
 class ScratchDirectory {

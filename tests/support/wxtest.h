@@ -3,8 +3,15 @@
 
 #include <wx/app.h>
 
+class wxWindow;
+
 // Each test program defines this: the application object its code expects.
 wxApp* CreateTestApp();
 
 // Runs every event that is waiting, so that paints, sizes and queued calls have happened.
 void PumpEvents();
+
+// Asks a frame to close as the window manager's close button does, through the toolkit's own
+// close request, so that the library handles it as it handles the user's: not while a modal
+// dialog stands, for one.
+void CloseFromWindowManager(wxWindow* frame);

@@ -1,4 +1,5 @@
-// Shared main of the test programs: a private HOME, the GUI library, then every test.
+// Shared main of the test programs: a private HOME, the GUI library, then every test; and the
+// helpers every test program uses.
 #include "wxtest.h"
 
 #include <gtest/gtest.h>
@@ -6,8 +7,10 @@
 #include <wx/init.h>
 #include <wx/evtloop.h>
 #include <wx/log.h>
+#include <wx/window.h>
 
 #include <cstdlib>
+#include <dlfcn.h>
 #include <filesystem>
 #include <string>
 
@@ -22,6 +25,16 @@ void PumpEvents()
         }
         wxTheApp->Yield(true);
     }
+}
+
+void CloseFromWindowManager(wxWindow* frame)
+{
+    using WindowClose = void (*)(void*);
+    static const WindowClose close = reinterpret_cast<WindowClose>(dlsym(RTLD_DEFAULT, "gtk_window_close"));
+    if (close)
+        close(frame->GetHandle());
+    else
+        ADD_FAILURE() << "the toolkit offers no close request";
 }
 
 static wxAppConsole* MakeApp()
