@@ -1,6 +1,7 @@
 // The board window's cell geometry, new games and painting from the off-screen copy.
 #include "minecanvas.h"
 
+#include "messagebox.h"
 #include "mineapp.h"
 #include "mineframe.h"
 
@@ -94,7 +95,7 @@ void MineCanvas::NewGame()
     // The window keeps the level's size; with no cells the board area simply stays empty.
     if (app->m_frame)
         app->m_frame->SetStatusText(wxEmptyString, 0);
-    Frame()->ShowMessage("There is not enough memory for a new board.", "Caskarro", wxOK | wxCENTRE, app->m_frame);
+    MineMessageBox("There is not enough memory for a new board.", "Caskarro", wxOK | wxCENTRE, app->m_frame);
 }
 
 MineFrame* MineCanvas::Frame() const

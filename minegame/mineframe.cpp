@@ -61,21 +61,12 @@ void MineFrame::FitClientToBoard()
                   m_canvas->m_boardHeight * m_canvas->CellHeight());
 }
 
+// The frame is deleted at idle time; input already queued behind the request comes first and must
+// find the game closed, or a box it opened would delete the frame under its handler.
 void MineFrame::RequestClose()
 {
     m_closeRequested = true;
-    if (m_boxesStanding == 0)
-        Destroy();
-}
-
-int MineFrame::ShowMessage(const wxString& text, const wxString& caption, long style, wxWindow* parent)
-{
-    ++m_boxesStanding;
-    const int answer = MineMessageBox(text, caption, style, parent);
-    --m_boxesStanding;
-    if (m_closeRequested && m_boxesStanding == 0)
-        Destroy();
-    return answer;
+    Destroy();
 }
 
 void MineFrame::OnLevel(wxCommandEvent& event)
@@ -98,7 +89,7 @@ void MineFrame::OnAbout(wxCommandEvent&)
 {
     if (m_closeRequested)
         return;
-    ShowMessage("Caskarro", "About Caskarro", wxOK | wxCENTRE, nullptr);
+    MineMessageBox("Caskarro", "About Caskarro", wxOK | wxCENTRE, nullptr);
 }
 
 void MineFrame::OnQuit(wxCommandEvent&)

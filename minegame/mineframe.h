@@ -30,10 +30,6 @@ public:
     // Closes the frame for good: from now on the game takes no more input.
     void RequestClose();
     bool CloseRequested() const { return m_closeRequested; }
-    // Shows a message box of the game. A close requested while it stands is carried out once it has
-    // gone: the box's event loop would otherwise delete the frame and the board under the handler
-    // that shows it.
-    int ShowMessage(const wxString& text, const wxString& caption, long style, wxWindow* parent);
 
     void OnLevel(wxCommandEvent& event);
     void OnRestart(wxCommandEvent& event);
@@ -46,7 +42,6 @@ public:
 
 private:
     bool m_closeRequested = false;
-    int m_boxesStanding = 0;
 
     wxDECLARE_EVENT_TABLE();
 };

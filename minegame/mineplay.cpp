@@ -1,6 +1,7 @@
 // The play of the board window: marking, uncovering with spreading, and the end of a game.
 #include "minecanvas.h"
 
+#include "messagebox.h"
 #include "mineapp.h"
 #include "mineframe.h"
 
@@ -53,7 +54,7 @@ void MineCanvas::Uncover(int x, int y)
         if (cell & CELL_BOMB)
             field.MarkExploded(x, y);
         else
-            Frame()->ShowMessage("Nice! You found all the bombs!", "Drummelot", wxOK | wxCENTRE, app->m_frame);
+            MineMessageBox("Nice! You found all the bombs!", "Drummelot", wxOK | wxCENTRE, app->m_frame);
         for (int column = 0; column < field.m_width; ++column) {
             for (int row = 0; row < field.m_height; ++row)
                 field.Unhide(column, row);

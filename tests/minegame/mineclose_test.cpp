@@ -1,4 +1,5 @@
-// Closing the frame while input is still queued or while a message box stands over the game.
+// Closing the frame with input still queued behind the close, twice in a row, or while a message
+// box stands over the game.
 #include "messagerecorder.h"
 #include "mineapp.h"
 #include "minecanvas.h"
@@ -6,7 +7,11 @@
 #include "minegamefixture.h"
 #include "wxtest.h"
 
-#include <functional>
+#include <wx/app.h>
+#include <wx/evtloop.h>
+
+#include <cstdlib>
+#include <string>
 #include <vector>
 
 namespace {
@@ -30,10 +35,18 @@ public:
         void (MineCloseTest::*close)();
     };
     void Exit() { Command(ID_MINE_EXIT); }
-    void CloseRequest() { Frame()->Close(false); }
+    // Taken as the running program takes it: the toolkit's events come before idle time, when the
+    // frame is deleted, so input queued behind the request still finds the frame.
+    void WindowManagerClose()
+    {
+        CloseFromWindowManager(Frame());
+        wxEventLoopBase* loop = wxEventLoopBase::GetActive();
+        while (m_frame && !wxTheApp->IsScheduledForDestruction(m_frame.get()) && loop->Pending())
+            loop->Dispatch();
+    }
     const std::vector<CloseKind> closeKinds = {
         {"Exit", &MineCloseTest::Exit},
-        {"close request", &MineCloseTest::CloseRequest},
+        {"the window manager's close", &MineCloseTest::WindowManagerClose},
     };
 
     // What the user does on a board with one bomb in the corner, laid as the input needs it.
@@ -81,6 +94,15 @@ public:
         EXPECT_FALSE(m_frame);
         GetMineApp()->m_frame = nullptr;
     }
+
+    // The ground of the cell in the off-screen copy, away from its letter.
+    bool GroundIsRed(int x, int y)
+    {
+        const wxImage image = Copy();
+        const int px = x * Canvas()->CellWidth() + 2;
+        const int py = y * Canvas()->CellHeight() + Canvas()->CellHeight() / 2;
+        return image.GetRed(px, py) > 200 && image.GetGreen(px, py) < 60 && image.GetBlue(px, py) < 60;
+    }
 };
 
 TEST_F(MineCloseTest, InputAfterACloseRequestIsIgnored)
@@ -103,6 +125,7 @@ TEST_F(MineCloseTest, InputAfterACloseRequestIsIgnored)
             const std::vector<std::uint16_t> before = Words();
 
             (this->*kind.close)();
+            ASSERT_TRUE(m_frame) << "the frame went before the input queued behind its close";
             (this->*input.act)();
 
             EXPECT_TRUE(MessageRecorder::shown.empty());
@@ -112,7 +135,42 @@ TEST_F(MineCloseTest, InputAfterACloseRequestIsIgnored)
     }
 }
 
-TEST_F(MineCloseTest, CloseWhileABoxStandsEndsTheGameOnceTheBoxHasGone)
+TEST_F(MineCloseTest, TwoCloseRequestsInOneBusySpellEndTheGame)
+{
+    for (const CloseKind& first : closeKinds) {
+        for (const CloseKind& second : closeKinds) {
+            SCOPED_TRACE(std::string(first.name) + ", then " + second.name);
+            if (!m_frame)
+                OpenGame();
+            LayBoard(ONE_BOMB);
+            MessageRecorder::Reset();
+            int closeEvents = 0;
+            Frame()->Bind(wxEVT_CLOSE_WINDOW, [&closeEvents](wxCloseEvent& event) {
+                ++closeEvents;
+                event.Skip();
+            });
+
+            (this->*first.close)();
+            ASSERT_TRUE(m_frame);
+            // The second request waits among the toolkit's events, before the idle time that
+            // deletes the frame.
+            if (second.close == &MineCloseTest::Exit)
+                Exit();
+            else
+                CloseFromWindowManager(Frame());
+            PumpEvents();
+
+            EXPECT_FALSE(m_frame);
+            EXPECT_TRUE(MessageRecorder::shown.empty());
+            const int fromTheWindowManager = (first.close != &MineCloseTest::Exit) + (second.close != &MineCloseTest::Exit);
+            EXPECT_EQ(closeEvents, fromTheWindowManager);
+            GetMineApp()->m_frame = nullptr;
+        }
+    }
+}
+
+// The toolkit takes no close request while a modal box stands: the game goes on as if none came.
+TEST_F(MineCloseTest, TheWindowManagersCloseIsNotTakenWhileABoxStands)
 {
     struct Case {
         Input input;
@@ -128,27 +186,42 @@ TEST_F(MineCloseTest, CloseWhileABoxStandsEndsTheGameOnceTheBoxHasGone)
          "There is not enough memory for a new board.", false},
         {{"About", &MineCloseTest::LayOneBomb, &MineCloseTest::About}, "Caskarro", false},
     };
-    for (const CloseKind& kind : closeKinds) {
-        for (const Case& c : cases) {
-            SCOPED_TRACE(std::string(kind.name) + " while the box of " + c.input.name + " stands");
-            if (!m_frame)
-                OpenGame();
-            (this->*c.input.lay)();
-            MessageRecorder::Reset();
-            MessageRecorder::whileModal = [this, &kind] { (this->*kind.close)(); };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("the window manager's close while the box of ") + c.input.name + " stands");
+        if (!m_frame)
+            OpenGame();
+        (this->*c.input.lay)();
+        MessageRecorder::Reset();
+        MessageRecorder::whileModal = [this] { CloseFromWindowManager(Frame()); };
 
-            (this->*c.input.act)();
+        (this->*c.input.act)();
+        PumpEvents();
 
-            ASSERT_EQ(MessageRecorder::shown.size(), 1u);
-            EXPECT_EQ(MessageRecorder::shown[0].text, c.text);
-            EXPECT_FALSE(MessageRecorder::whileModal);
-            if (c.wins) {
-                EXPECT_EQ(Field().m_hiddenSafeCount, 0);
-                EXPECT_EQ(Field().Cell(9, 9) & CELL_HIDDEN, 0);
-            }
-            ExpectTheFrameToGo();
+        ASSERT_EQ(MessageRecorder::shown.size(), 1u);
+        EXPECT_EQ(MessageRecorder::shown[0].text, c.text);
+        EXPECT_FALSE(MessageRecorder::whileModal) << "the close was sent while the box stood";
+        ASSERT_TRUE(m_frame) << "the close was taken under the box";
+        EXPECT_FALSE(wxTheApp->IsScheduledForDestruction(m_frame.get()));
+        EXPECT_TRUE(Frame()->IsShown());
+        if (c.wins) {
+            EXPECT_EQ(Field().m_hiddenSafeCount, 0);
+            EXPECT_EQ(StatusText(), "1 bombs  0 remaining cells");
+            EXPECT_TRUE(GroundIsRed(9, 9)) << "the bomb stays covered";
         }
+        // The game still takes input: a new board is laid and shown.
+        std::srand(5);
+        Restart();
+        Paint();
+        ASSERT_NE(Field().m_cells, nullptr);
+        EXPECT_GT(Field().m_hiddenSafeCount, 0);
+        EXPECT_EQ(StatusText(), wxString::Format("%d bombs  %d remaining cells", Field().m_bombCount,
+                                                 Field().m_hiddenSafeCount));
+
+        CloseFromWindowManager(Frame());
+        PumpEvents();
+        EXPECT_FALSE(m_frame) << "a close after the box does not end the game";
+        GetMineApp()->m_frame = nullptr;
     }
 }
 
-}
+} // namespace

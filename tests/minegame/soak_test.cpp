@@ -68,7 +68,8 @@ const int CLOSE_REQUEST = -1;
 class MineSoakTest : public MineGameTest {
 public:
     // Answers with one of the box's buttons. Some boxes stand in a real modal loop, whose idle time
-    // would delete a closed frame, and some of those see the game closed while they stand.
+    // would delete a closed frame, and some of those get the window manager's close while they
+    // stand, which the toolkit does not take: the game goes on.
     int Answer(const wxString& text, const wxString& caption, long style, wxWindow* parent)
     {
         MessageRecorder::answers.push_back(m_input->AnswerFor(style));
@@ -77,7 +78,7 @@ public:
         ++m_modalBoxes;
         if (m_input->Chance(50)) {
             ++m_closesUnderABox;
-            MessageRecorder::whileModal = [this] { Close(); };
+            MessageRecorder::whileModal = [this] { CloseFromWindowManager(Frame()); };
         }
         return MessageRecorder::ShowModal(text, caption, style, parent);
     }
@@ -124,7 +125,7 @@ protected:
             ++events;
             if (m_closePending) {
                 m_closePending = false;
-                // Not even a box standing under the close may have the frame deleted under the handler.
+                // The frame goes at idle time, never under the handler that took the close.
                 if (!m_frame && fault.empty())
                     fault = "the frame was deleted under the handler that saw the close request";
                 m_closing = true;
@@ -247,8 +248,8 @@ TEST_F(MineSoakTest, RandomPlayKeepsTheTotalsEqualToTheCells)
 {
     const int events = Soak(20240602, 1000);
     EXPECT_GT(events, 3000);
-    // The soak reached the ends of games, not only their beginnings, and closed the game, also while
-    // a box stood in its own event loop.
+    // The soak reached the ends of games, not only their beginnings, closed the game, and sent the
+    // window manager's close while a box stood in its own event loop.
     int wins = 0;
     for (const ShownMessage& message : MessageRecorder::shown)
         wins += message.text == "Nice! You found all the bombs!";
