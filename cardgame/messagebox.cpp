@@ -9,11 +9,9 @@ static int ShowWithLibrary(const wxString& text, const wxString& caption, long s
 }
 
 static MessageBoxFunction CurrentFunction = ShowWithLibrary;
-static int StandingCount = 0;
 
 int PatienceMessageBox(const wxString& text, const wxString& caption, long style, wxWindow* parent)
 {
-    StandingBox standing;
     return CurrentFunction(text, caption, style, parent);
 }
 
@@ -22,19 +20,4 @@ MessageBoxFunction SetPatienceMessageBox(MessageBoxFunction function)
     MessageBoxFunction previous = CurrentFunction;
     CurrentFunction = function;
     return previous;
-}
-
-StandingBox::StandingBox()
-{
-    ++StandingCount;
-}
-
-StandingBox::~StandingBox()
-{
-    --StandingCount;
-}
-
-bool StandingBox::Any()
-{
-    return StandingCount > 0;
 }

@@ -138,15 +138,7 @@ void PatienceCanvas::PromptForPlayer()
     // The window is going away: there is no one left to ask.
     if (m_closed || !m_scoreStore)
         return;
-    {
-        StandingBox standing;
-        m_player = CurrentPrompt(this, m_scoreStore);
-    }
-    // Closed while the prompt stood: the player never played, and their record stays as it is.
-    if (m_closed || !m_scoreStore) {
-        m_player.clear();
-        return;
-    }
+    m_player = CurrentPrompt(this, m_scoreStore);
     if (m_player.empty()) {
         GetParent()->Close(true);
         return;
@@ -211,8 +203,7 @@ void PatienceCanvas::OnMouseEvent(wxMouseEvent& event)
         m_game->DragCard(dc, x, y);
     }
 
-    // A box the game showed may have stood while the window's close was accepted.
-    if (!event.LeftIsDown() && !m_closed)
+    if (!event.LeftIsDown())
         CheckGameState(x, y);
 }
 
@@ -234,8 +225,6 @@ void PatienceCanvas::CheckGameState(int x, int y)
     if (m_game->HasWon()) {
         const int answer = PatienceMessageBox("Do you wish to play again?", "Well Done, You have won!",
                                               wxYES_NO | wxICON_QUESTION);
-        if (m_closed)
-            return;
         if (answer == wxYES) {
             m_game->Deal();
             wxClientDC dc(this);

@@ -17,7 +17,6 @@ wxBEGIN_EVENT_TABLE(PatienceFrame, wxFrame)
     EVT_MENU(ID_PATIENCE_RIGHT_UNDO, PatienceFrame::OnRightButtonUndo)
     EVT_MENU(ID_PATIENCE_HELPING_HAND, PatienceFrame::OnHelpingHand)
     EVT_CLOSE(PatienceFrame::OnCloseWindow)
-    EVT_IDLE(PatienceFrame::OnIdle)
 wxEND_EVENT_TABLE()
 
 PatienceFrame::PatienceFrame(wxFrame* parent, const wxString& title, int x, int y, int width, int height)
@@ -95,7 +94,6 @@ void PatienceFrame::OnScores(wxCommandEvent&)
     ScoreStore* store = m_canvas->GetScoreStore();
     if (!store)
         return;
-    StandingBox standing;
     ScoresDialog dialog(this, store);
     dialog.Display();
 }
@@ -119,38 +117,17 @@ bool PatienceFrame::TryBefore(wxEvent& event)
 
 void PatienceFrame::OnCloseWindow(wxCloseEvent& event)
 {
-    // Accepted already: the frame goes once no box stands.
+    // A request queued behind the accepted one would ask again, and the question's event loop
+    // would delete this frame under the handler.
     if (m_canvas->IsClosed())
         return;
     m_canvas->EndPress();
-    const bool abandon = m_canvas->ConfirmAbandon();
-    // Another request may have been accepted while the question stood.
-    if (m_canvas->IsClosed())
-        return;
-    if (!abandon) {
+    if (!m_canvas->ConfirmAbandon()) {
         if (event.CanVeto())
             event.Veto();
         return;
     }
     m_canvas->CloseTable();
-    if (StandingBox::Any()) {
-        // The code that opened the box runs on once it has gone, on this window, its table and the
-        // score store: they go at the first idle time when no box stands.
-        Hide();
-        return;
-    }
-    FinishClose();
-}
-
-void PatienceFrame::OnIdle(wxIdleEvent& event)
-{
-    event.Skip();
-    if (m_canvas->IsClosed() && !StandingBox::Any())
-        FinishClose();
-}
-
-void PatienceFrame::FinishClose()
-{
     // A warning that the scores could not be written comes while every window is still whole.
     m_canvas->CloseScoreStore();
     Destroy();

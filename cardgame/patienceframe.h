@@ -33,15 +33,12 @@ public:
     void OnRightButtonUndo(wxCommandEvent& event);
     void OnHelpingHand(wxCommandEvent& event);
     void OnCloseWindow(wxCloseEvent& event);
-    void OnIdle(wxIdleEvent& event);
 
 protected:
     // Menu commands still queued when the close was accepted find nothing left to act on.
     bool TryBefore(wxEvent& event) override;
 
 private:
-    void FinishClose();
-
     wxMenuBar* m_menuBar;
     PatienceCanvas* m_canvas;
 

@@ -1,5 +1,5 @@
 // Closing the card game's window: input still queued after the close, a close while a box or
-// dialog stands, and a close while a card is in the hand.
+// dialog stands, a second close behind an accepted one, and a close while a card is in the hand.
 #include "card.h"
 #include "cardstack.h"
 #include "game.h"
@@ -28,6 +28,7 @@ namespace {
 const char* const LOG_FULL = "Game::DoMove() Undo buffer full";
 const char* const ABANDON = "Are you sure you want to\nabandon the current game?";
 const char* const PLAY_AGAIN = "Do you wish to play again?";
+const char* const CORRUPTED = "Score file corrupted";
 
 // What the user does while a dialog stands; it then goes as its buttons would end it.
 std::function<void()> WhileDialog;
@@ -64,6 +65,7 @@ void ShowScoresModally(ScoresDialog& dialog)
 // The real player dialog, answered through its own buttons.
 wxString PromptModally(wxWindow* parent, ScoreStore* store)
 {
+    ++PromptCount;
     PlayerDialog dialog(parent, store);
     RunModally(dialog, [](wxDialog& standing) {
         for (wxWindow* child : standing.GetChildren()) {
@@ -224,105 +226,143 @@ TEST_F(ClosingTest, InputQueuedAfterAnAcceptedCloseOpensNothing)
     }
 }
 
-enum Standing { LOG_FULL_BOX, WIN_QUESTION, SCORES_DIALOG };
+enum Standing { WIN_QUESTION, LOG_FULL_BOX, SCORES_DIALOG, PLAYER_PROMPT, CORRUPTED_RECORD };
 
-// The window manager's close comes while a box or dialog of the program stands over the table.
-TEST_F(ClosingTest, ACloseWhileABoxStandsEndsTheProgramOnceTheBoxHasGone)
+// The window manager's close comes while a box or dialog of the program stands over the table. The
+// library does not pass it on while any stands: the game goes on, and a close afterwards ends the
+// program as usual.
+TEST_F(ClosingTest, AWindowManagerCloseWhileABoxStandsIsNotTaken)
 {
     struct Case {
         const char* what;
-        Layout layout;
         Standing standing;
         std::vector<wxString> boxes;
     };
     const Case cases[] = {
-        {"the box of a full log", FULL_LOG, LOG_FULL_BOX, {LOG_FULL, ABANDON}},
-        {"the question after a win", ONE_ACE_FROM_A_WIN, WIN_QUESTION, {PLAY_AGAIN}},
-        {"the scores", ONE_ACE_FROM_A_WIN, SCORES_DIALOG, {ABANDON}},
+        {"the question after a win", WIN_QUESTION, {PLAY_AGAIN}},
+        {"the box of a full log", LOG_FULL_BOX, {LOG_FULL}},
+        {"the scores", SCORES_DIALOG, {}},
+        {"the player prompt", PLAYER_PROMPT, {}},
+        {"the warning of a corrupted record", CORRUPTED_RECORD, {CORRUPTED}},
     };
+    const wxString appName = wxTheApp->GetAppName();
+    const std::function<void()> close = [this] { CloseFromWindowManager(m_frame); };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Open();
-        ASSERT_NO_FATAL_FAILURE(Lay(c.layout));
+        // A new player each time, whose record only this case writes.
+        PromptAnswer += "+";
+        MessageRecorder::Reset();
         SetPatienceMessageBox(MessageRecorder::ShowModal);
-        MessageRecorder::shown.clear();
-        bool goneAtOnce = false;
-        const std::function<void()> close = [&] {
-            m_frame->Close();
-            goneAtOnce = !m_frame || !m_frame->IsShown();
-        };
-        if (c.standing == SCORES_DIALOG)
+        PlayerPromptFunction previousPrompt = nullptr;
+        if (c.standing == PLAYER_PROMPT) {
+            previousPrompt = SetPlayerPrompt(PromptModally);
+            TypedName = PromptAnswer;
             WhileDialog = close;
-        else
+        }
+        if (c.standing == CORRUPTED_RECORD) {
+            WriteScoreFile(appName, "[Players/" + PromptAnswer + "]\nScore=5\nGames=2\nWins=1\nCheck=1\n");
             MessageRecorder::whileModal = close;
+        }
+        Open();
+        if (previousPrompt)
+            SetPlayerPrompt(previousPrompt);
 
         switch (c.standing) {
-        case LOG_FULL_BOX:
-            Click(OnStock());
-            break;
         case WIN_QUESTION:
+            ASSERT_NO_FATAL_FAILURE(Lay(ONE_ACE_FROM_A_WIN));
+            MessageRecorder::whileModal = close;
             DoubleClick(OnTop(C(7)));
             break;
+        case LOG_FULL_BOX:
+            ASSERT_NO_FATAL_FAILURE(Lay(FULL_LOG));
+            MessageRecorder::whileModal = close;
+            Click(OnStock());
+            break;
         case SCORES_DIALOG:
+            ASSERT_NO_FATAL_FAILURE(Lay(FULL_LOG));
+            WhileDialog = close;
             QueueCommand(ID_PATIENCE_SCORES);
+            break;
+        case PLAYER_PROMPT:
+        case CORRUPTED_RECORD:
             break;
         }
         Settle();
         EXPECT_EQ(BoxesSince(0), c.boxes);
-        EXPECT_TRUE(goneAtOnce) << "the window leaves the screen when the close is accepted";
+        EXPECT_FALSE(MessageRecorder::whileModal) << "a box stood when the close came";
+        EXPECT_FALSE(WhileDialog) << "a dialog stood when the close came";
+        ASSERT_TRUE(m_frame) << "the close is not taken while the box stands";
+        EXPECT_TRUE(m_frame->IsShown());
+        EXPECT_EQ(canvas->GetPlayer(), PromptAnswer);
+
+        // The game goes on: the stock turns a card.
+        const int waste = Stack(WASTE)->CardCount();
+        Click(OnStock());
+        EXPECT_EQ(Stack(WASTE)->CardCount(), waste + 1);
+        ASSERT_TRUE(game->IsInPlay());
+
+        // A close now ends the program after the question, and writes the player's record.
+        const int played = game->GetGamesPlayed();
+        const size_t shown = MessageRecorder::shown.size();
+        CloseFromWindowManager(m_frame);
+        Settle();
+        EXPECT_EQ(BoxesSince(shown), std::vector<wxString>{ABANDON});
         EXPECT_FALSE(m_frame);
+        ScoreStore store(appName);
+        EXPECT_EQ(Read(store, PromptAnswer).games, played);
         SetPatienceMessageBox(MessageRecorder::Show);
         MessageRecorder::whileModal = nullptr;
         WhileDialog = nullptr;
     }
 }
 
-// The close comes while the player prompt stands; the player then cancels it or chooses a player
-// with a record, which stays as it was: that player has not played.
-TEST_F(ClosingTest, ACloseWhileThePlayerPromptStandsEndsTheProgramOnceThePromptHasGone)
+// The frame that the answer to the next box closes once more, as a player who answers and at once
+// presses the close button again.
+wxWeakRef<wxFrame> CloseAgain;
+int ClosesSentAgain = 0;
+
+int AnswerThenCloseAgain(const wxString& text, const wxString& caption, long style, wxWindow* parent)
 {
-    SetPlayerPrompt(PromptModally);
-    for (const bool chosen : {false, true}) {
-        SCOPED_TRACE(chosen ? "a player chosen" : "cancelled");
-        PromptAnswer += "+";
-        TypedName = chosen ? PromptAnswer : "";
-        {
-            ScoreStore store(wxTheApp->GetAppName());
-            store.WriteScore(PromptAnswer, 2, 5, 300);
-        }
-        WhileDialog = [this] { m_frame->Close(); };
-        PatienceFrame* frame = new PatienceFrame(nullptr, "Quarrendale", -1, -1, 668, 510);
-        m_frame = frame;
-        frame->Show(true);
-        for (int i = 0; i < 200 && m_frame; ++i) {
-            wxMilliSleep(10);
-            PumpEvents();
-        }
-        Settle();
-        EXPECT_FALSE(m_frame);
-        EXPECT_TRUE(MessageRecorder::shown.empty());
-        int wins, games, score;
-        ScoreStore(wxTheApp->GetAppName()).ReadScore(PromptAnswer, &wins, &games, &score);
-        EXPECT_EQ(wins, 2);
-        EXPECT_EQ(games, 5);
-        EXPECT_EQ(score, 300);
+    const int answer = MessageRecorder::ShowModal(text, caption, style, parent);
+    if (CloseAgain) {
+        CloseFromWindowManager(CloseAgain);
+        ++ClosesSentAgain;
     }
+    CloseAgain = nullptr;
+    return answer;
 }
 
-// The player chosen has a record that fails its check; the close comes while the warning stands.
-TEST_F(ClosingTest, ACloseWhileTheWarningOfACorruptedRecordStandsEndsTheProgramOnceItHasGone)
+// A second close request comes behind the one accepted with Yes, before the frame has gone.
+TEST_F(ClosingTest, ASecondCloseQueuedBehindAnAcceptedOneAsksNothing)
 {
-    WriteScoreFile(wxTheApp->GetAppName(),
-                   "[Players/" + PromptAnswer + "]\nScore=5\nGames=2\nWins=1\nCheck=1\n");
-    SetPatienceMessageBox(MessageRecorder::ShowModal);
-    MessageRecorder::whileModal = [this] { m_frame->Close(); };
-    Open();
-    Settle();
-    EXPECT_EQ(BoxesSince(0), std::vector<wxString>{"Score file corrupted"});
-    EXPECT_FALSE(m_frame);
-    int wins, games, score;
-    ScoreStore(wxTheApp->GetAppName()).ReadScore(PromptAnswer, &wins, &games, &score);
-    EXPECT_EQ(games, 0) << "the record starts again from nothing";
+    struct Case {
+        const char* what;
+        bool exitFirst;
+    };
+    const Case cases[] = {
+        {"Exit, then the window manager's close", true},
+        {"the window manager's close twice", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Open();
+        ASSERT_NO_FATAL_FAILURE(Lay(ONE_ACE_FROM_A_WIN));
+        const int played = game->GetGamesPlayed();
+        SetPatienceMessageBox(AnswerThenCloseAgain);
+        CloseAgain = m_frame;
+        ClosesSentAgain = 0;
+        if (c.exitFirst)
+            QueueCommand(ID_PATIENCE_EXIT);
+        else
+            CloseFromWindowManager(m_frame);
+        Settle();
+        SetPatienceMessageBox(MessageRecorder::Show);
+        EXPECT_EQ(BoxesSince(0), std::vector<wxString>{ABANDON});
+        EXPECT_EQ(ClosesSentAgain, 1);
+        EXPECT_FALSE(m_frame);
+        ScoreStore store(wxTheApp->GetAppName());
+        EXPECT_EQ(Read(store, PromptAnswer).games, played);
+    }
 }
 
 // The window manager's close while the left button holds a card over the table.
@@ -357,9 +397,11 @@ TEST_F(ClosingTest, ACloseWhileACardIsInTheHandPutsItBackAndLetsGoOfTheMouse)
         ASSERT_EQ(game->GetDragCard(), two);
         SetPatienceMessageBox(MessageRecorder::ShowModal);
         MessageRecorder::answers.push_back(wxNO);
-        m_frame->Close();
+        const size_t shown = MessageRecorder::shown.size();
+        CloseFromWindowManager(m_frame);
         Settle();
         SetPatienceMessageBox(MessageRecorder::Show);
+        EXPECT_EQ(BoxesSince(shown), c.inPlay ? std::vector<wxString>{ABANDON} : std::vector<wxString>{});
         EXPECT_EQ(bool(m_frame), c.stays);
         if (c.stays) {
             EXPECT_FALSE(canvas->HasCapture());

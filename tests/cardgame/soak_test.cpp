@@ -1,8 +1,8 @@
 // Thousands of random gestures, keys, menu commands and close requests on the card table, checking
 // after every event that each of the 104 cards lies exactly once on the table or in the hand, that
 // the move log stays within its bounds, and that an accepted close ends the window with no box
-// opening after it. Part of the boxes stand in a real modal loop, and some of those see a close
-// request while they stand.
+// opening after it. Part of the boxes stand in a real modal loop, and some of those see the window
+// manager's close request while they stand.
 #include "card.h"
 #include "cardstack.h"
 #include "game.h"
@@ -45,10 +45,10 @@ wxWeakRef<PatienceFrame> SoakFrame;
 int BoxesAfterClose = 0;
 int ModalBoxes = 0;
 
-// The window leaves the screen as soon as its close is accepted.
+// The close has been accepted; the window goes at the next idle time.
 bool Closing()
 {
-    return !SoakFrame || !SoakFrame->IsShown();
+    return !SoakFrame || SoakFrame->GetCanvas()->IsClosed();
 }
 
 int AnswerRandomly(const wxString& text, const wxString& caption, long style, wxWindow* parent)
@@ -62,7 +62,7 @@ int AnswerRandomly(const wxString& text, const wxString& caption, long style, wx
     if (Input->Chance(CLOSE_WHILE_MODAL_PERCENT)) {
         MessageRecorder::whileModal = [] {
             if (SoakFrame)
-                SoakFrame->Close();
+                CloseFromWindowManager(SoakFrame);
         };
     }
     return MessageRecorder::ShowModal(text, caption, style, parent);
@@ -211,7 +211,7 @@ protected:
         if (!m_frame)
             return;
         if (id == WINDOW_CLOSE) {
-            m_frame->Close();
+            CloseFromWindowManager(m_frame);
             return;
         }
         wxMenuBar* bar = m_frame->GetMenuBar();
