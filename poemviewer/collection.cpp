@@ -109,6 +109,9 @@ bool WriteIndexFile(const std::string& name)
     const std::string target = LinkTarget(name);
     struct stat existing;
     const bool exists = stat(target.c_str(), &existing) == 0;
+    // An index the user may not write is kept as it is: a new file in its place would drop that.
+    if (exists && access(target.c_str(), W_OK) != 0)
+        return false;
     // A device such as /dev/null takes the writes itself; a folder refuses them.
     if (exists && !S_ISREG(existing.st_mode))
         return WriteIndexInPlace(target);

@@ -1,8 +1,6 @@
 // The message boxes of Lorvanic.
 #include "messagebox.h"
 
-#include "poemframe.h"
-
 #include <wx/msgdlg.h>
 
 static int ShowWithLibrary(const wxString& text, const wxString& caption, long style, wxWindow* parent)
@@ -14,7 +12,6 @@ static MessageBoxFunction CurrentFunction = ShowWithLibrary;
 
 int PoemMessageBox(const wxString& text, const wxString& caption, long style, wxWindow* parent)
 {
-    ModalStanding standing;
     return CurrentFunction(text, caption, style, parent);
 }
 

@@ -416,9 +416,6 @@ void NextPage(PoemFrame* frame)
     } else {
         PageNumber = 0;
         LoadRandomPoem();
-        // A close request that came while its message box stood ends the command here.
-        if (ViewerClosing())
-            return;
     }
     LayoutPage(frame);
 }

@@ -67,10 +67,6 @@ void StartViewer(const std::string& stem)
     CheckIndex();
     CreateCornerIcons();
     LoadRandomPoem();
-    // A close request that came while a message box above stood ends the start here; the frame
-    // may be gone already, in the event loop of a later box.
-    if (ViewerClosing())
-        return;
     LayoutPage(TheFrame);
     TheFrame->Show(true);
 }

@@ -64,7 +64,7 @@ void PoemCanvas::OnMouseEvent(wxMouseEvent& event)
     const int y = event.GetY();
     if (event.RightDown()) {
         PopupMenu(ThePopupMenu, x, y);
-        // A close request that came while the menu stood waited for it.
+        // An Exit chosen from the menu waited for the menu's call to return.
         TheFrame->FinishClosing();
     } else if (event.LeftDown()) {
         CaptureMouse();

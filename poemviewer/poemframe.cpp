@@ -62,7 +62,7 @@ void PoemFrame::OnCloseWindow(wxCloseEvent&)
 void PoemFrame::FinishClosing()
 {
     // The menu has an invoking window from the moment it opens until its command is done.
-    if (!m_closing || ModalStanding::Any() || ThePopupMenu->GetInvokingWindow())
+    if (!m_closing || ThePopupMenu->GetInvokingWindow())
         return;
     Destroy();
 }
@@ -145,18 +145,4 @@ wxMenu* CreatePopupMenu()
 bool ViewerClosing()
 {
     return !TheFrame || TheFrame->IsClosing();
-}
-
-int ModalStanding::s_count = 0;
-
-ModalStanding::ModalStanding()
-{
-    ++s_count;
-}
-
-ModalStanding::~ModalStanding()
-{
-    --s_count;
-    if (TheFrame)
-        TheFrame->FinishClosing();
 }

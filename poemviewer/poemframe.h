@@ -38,9 +38,9 @@ public:
     void SetCanvas(PoemCanvas* canvas) { m_canvas = canvas; }
     // From the close request on, until the library deletes the frame.
     bool IsClosing() const { return m_closing; }
-    // After a close request, destroys the frame unless a message box, a prompt or the popup menu
-    // still stands: their event loops would let the library delete the frame, and with it the
-    // menu or the prompt it owns, from under them and under the command that showed them.
+    // After a close request, destroys the frame unless the call that shows the popup menu has not
+    // returned yet: a command chosen from the menu, Exit among them, runs inside that call, and the
+    // frame owns the menu.
     void FinishClosing();
 
     void OnCloseWindow(wxCloseEvent& event);
@@ -59,17 +59,3 @@ wxMenu* CreatePopupMenu();
 
 // True from the close request on, when no command should go on: the frame is gone or about to go.
 bool ViewerClosing();
-
-// Stands while a message box or a prompt does; a close request meanwhile waits for the last one.
-class ModalStanding {
-public:
-    ModalStanding();
-    ~ModalStanding();
-    ModalStanding(const ModalStanding&) = delete;
-    ModalStanding& operator=(const ModalStanding&) = delete;
-
-    static bool Any() { return s_count > 0; }
-
-private:
-    static int s_count;
-};

@@ -3,7 +3,6 @@
 
 #include "collection.h"
 #include "page.h"
-#include "poemframe.h"
 #include "textprompt.h"
 
 #include <cstdint>
@@ -98,9 +97,6 @@ void Search(PoemFrame* frame, bool ask)
         SearchAccepted = true;
     } else {
         wxString answer = PoemTextPrompt(SEARCH_PROMPT, SEARCH_CAPTION, wxString::FromUTF8(SearchString));
-        // A close request that came while the prompt stood ends the command here.
-        if (ViewerClosing())
-            return;
         SearchAccepted = !answer.empty();
         if (SearchAccepted)
             SearchString = answer.utf8_string();
@@ -117,9 +113,6 @@ void Search(PoemFrame* frame, bool ask)
         return;
     }
     LoadPoem(DataStem, start);
-    // Or one that came while its message box stood.
-    if (ViewerClosing())
-        return;
     LayoutPage(frame);
 }
 

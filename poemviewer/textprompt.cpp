@@ -1,8 +1,6 @@
 // The text prompt of Lorvanic.
 #include "textprompt.h"
 
-#include "poemframe.h"
-
 #include <wx/textdlg.h>
 
 static wxString AskWithLibrary(const wxString& message, const wxString& caption, const wxString& defaultValue)
@@ -14,7 +12,6 @@ static TextPromptFunction CurrentFunction = AskWithLibrary;
 
 wxString PoemTextPrompt(const wxString& message, const wxString& caption, const wxString& defaultValue)
 {
-    ModalStanding standing;
     return CurrentFunction(message, caption, defaultValue);
 }
 

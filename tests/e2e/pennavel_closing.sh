@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Lorvanic ended in the middle of things: Escape, a window manager's close and Exit from the popup
 # menu during a drag with the left button, and keys typed ahead of Escape. Each time the program
-# must end at once with status 0, without an alert from the library or any other window.
+# must end at once with status 0, without an alert from the library or any other window. A window
+# manager's close while the library's box or prompt stands is not taken: the viewer goes on and
+# ends at the next close.
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/pennavel_steps.sh"
 pennavel=$1
@@ -58,6 +60,48 @@ expect_clean_end "Exit from the popup menu during a drag"
 start_viewer
 xdotool key --delay 0 space Escape s n space
 expect_clean_end "keys typed after Escape"
+
+# close_while_standing TITLE WHAT: the window manager's close comes while the library's box or
+# prompt of that title stands; the library does not take it, so the viewer and the box stay.
+close_while_standing() {
+    local box
+    box=$(wait_window "$1")
+    settle
+    wm_close "$window"
+    settle 1
+    program_running || fail "$2: the close is taken while the box stands"
+    xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | grep -qx "$box" || fail "$2: the box stays"
+}
+
+# expect_going_on WHAT: once the box is answered the command goes on and the frame stays; the
+# next close ends the program.
+expect_going_on() {
+    settle 1
+    program_running || fail "$1: the viewer goes on after the box"
+    xdotool search --onlyvisible --name '^Lorvanic$' 2>/dev/null | grep -qx "$window" || fail "$1: the frame stays"
+    wm_close "$window"
+    expect_clean_end "$1"
+}
+
+# The next poem's file is gone: its error box stands, then the page is laid out again.
+start_viewer
+mv "$E2E_DIR/work/pennavel.dat" "$E2E_DIR/work/kept.dat"
+xdotool key space
+close_while_standing "Lorvanic Error" "the close while an error box stands"
+answer_box "Lorvanic Error"
+expect_going_on "the close while an error box stands"
+mv "$E2E_DIR/work/kept.dat" "$E2E_DIR/work/pennavel.dat"
+
+# The search prompt: the search goes on with the answer typed after the close.
+start_viewer
+xdotool key s
+close_while_standing Search "the close while the search prompt stands"
+xdotool windowfocus "$(wait_window Search)"
+settle
+xdotool type rose
+xdotool key Return
+wait_no_window Search
+expect_going_on "the close while the search prompt stands"
 
 # Without a drag the window manager's close still ends the program.
 start_viewer

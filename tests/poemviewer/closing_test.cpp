@@ -1,5 +1,6 @@
-// Ending the viewer in the middle of things: during a drag, with input still queued, and while a
-// message box, the search prompt or the popup menu stands.
+// Ending the viewer in the middle of things: during a drag, with input or a second close queued
+// behind the first; and the closes that the library does not take while a message box, the search
+// prompt or the popup menu stands.
 #include "collection.h"
 #include "messagerecorder.h"
 #include "page.h"
@@ -79,6 +80,31 @@ protected:
         EXPECT_EQ(TheFrame, nullptr);
         EXPECT_EQ(ThePopupMenu, nullptr);
         EXPECT_EQ(wxWindow::GetCapture(), nullptr);
+    }
+
+    // The library dropped the close request: the viewer goes on with its command (layouts in all),
+    // stays on the screen and takes commands, and the next close ends it.
+    void ExpectCloseNotTaken(int layouts)
+    {
+        EXPECT_TRUE(PumpUntil([layouts] { return LayoutCount >= layouts; }));
+        PumpEvents();
+        EXPECT_EQ(LayoutCount, layouts);
+        ASSERT_FALSE(FrameClosed());
+        EXPECT_TRUE(TheFrame->IsShown());
+        Command(ID_POEM_BIGGER);
+        EXPECT_EQ(LayoutCount, layouts + 1);
+        CloseFromWindowManager(TheFrame);
+        ExpectEnded();
+    }
+
+    // Opens the popup menu under the pointer and, once it stands, runs what the user does there.
+    void WhilePopupMenuStands(const std::function<void()>& action)
+    {
+        ThePopupMenu->Bind(wxEVT_MENU_OPEN, [action](wxMenuEvent& event) {
+            event.Skip();
+            wxTheApp->CallAfter(action);
+        });
+        m_simulator.MouseClick(wxMOUSE_BTN_RIGHT);
     }
 
     // Ends this run of the viewer after ExpectEnded, so that a table may start the next.
@@ -176,35 +202,70 @@ TEST_F(ClosingTest, InputWaitingBehindACloseRequestIsIgnored)
     EXPECT_EQ(LayoutCount, layouts);
 }
 
-// A close request that arrives while a box stands, whose event loop would let the library delete
-// the frame: the frame waits for the box, and the command that showed it goes no further.
-TEST_F(ClosingTest, ACloseRequestWhileABoxStands)
+// Two close requests queued one behind the other, as when the user presses Escape and then the
+// close button before the viewer has caught up, or the close button twice.
+TEST_F(ClosingTest, TwoCloseRequestsInOneBusySpell)
+{
+    for (const Closing& closing : CLOSINGS) {
+        SCOPED_TRACE(closing.name);
+        StartOnPage();
+        closing.close(m_simulator);
+        CloseFromWindowManager(TheFrame);
+        ExpectEnded();
+        EXPECT_TRUE(MessageRecorder::shown.empty());
+        Restart();
+    }
+}
+
+// The library takes no close request from the window manager while a modal box or prompt stands,
+// nor while the popup menu holds the toolkit's grab: it drops the request.
+TEST_F(ClosingTest, ACloseWhileABoxThePromptOrThePopupMenuStandsIsNotTaken)
 {
     const std::string onePagePoems = "@T One\nthe lantern\n#\n@T Two\nthe river\n";
     const std::string tooLong = "@T Long\nlantern\n" + std::string(POEM_TEXT_SIZE, 'x') + "\n";
-    auto search = [] { Search(TheFrame, true); };
-    auto menu = [](int id) {
-        return [id] {
-            wxCommandEvent event(wxEVT_MENU, id);
-            TheFrame->ProcessWindowEvent(event);
-        };
+    auto command = [this](int id) { return [this, id] { Command(id); }; };
+    auto key = [this](int code) { return [this, code] { Key(code); }; };
+    // Downwards from nothing chosen, the fourth entry is "Search".
+    auto searchFromPopupMenu = [this] {
+        WhilePopupMenuStands([this] {
+            for (int code : {WXK_DOWN, WXK_DOWN, WXK_DOWN, WXK_RETURN})
+                m_simulator.Char(code);
+        });
     };
+    // The popup menu, and in it the first entry, "Next poem/page".
+    auto nextFromPopupMenu = [this] {
+        WhilePopupMenuStands([this] {
+            CloseFromWindowManager(TheFrame);
+            PumpEvents();
+            m_simulator.Char(WXK_DOWN);
+            m_simulator.Char(WXK_RETURN);
+        });
+    };
+    enum class Standing { BOX, PROMPT, LIBRARYS_PROMPT, POPUP_MENU };
     struct Case {
         const char* name;
         std::string collection;
+        Standing standing;
         const char* answer;
         bool collectionGone;
         std::function<void()> command;
-        // Empty when the close comes while the prompt stands.
+        // What the box says.
         wxString box;
+        int layouts;
     };
     const Case cases[] = {
-        {"the search prompt", COLLECTION, "lantern", false, search, ""},
-        {"search string not found", COLLECTION, "nowhere", false, search, NOT_FOUND_TEXT},
-        {"the found poem too long", tooLong, "lantern", false, search, BUFFER_EXCEEDED_TEXT},
-        {"the next poem's file gone", onePagePoems, "", true, menu(ID_POEM_NEXT),
-         FormatWithName(POEM_FILE_MISSING_TEXT, m_stem + ".dat")},
-        {"About", COLLECTION, "", false, menu(ID_POEM_ABOUT), ABOUT_TEXT},
+        {"the search prompt", COLLECTION, Standing::PROMPT, "lantern", false, key('s'), "", 1},
+        {"the library's search prompt", COLLECTION, Standing::LIBRARYS_PROMPT, "lantern", false, key('s'), "", 1},
+        {"the prompt of Search from the popup menu", COLLECTION, Standing::PROMPT, "lantern", false,
+         searchFromPopupMenu, "", 1},
+        {"search string not found", COLLECTION, Standing::BOX, "nowhere", false, command(ID_POEM_SEARCH),
+         NOT_FOUND_TEXT, 0},
+        {"the found poem too long", tooLong, Standing::BOX, "lantern", false, command(ID_POEM_SEARCH),
+         BUFFER_EXCEEDED_TEXT, 1},
+        {"the next poem's file gone", onePagePoems, Standing::BOX, "", true, key(' '),
+         FormatWithName(POEM_FILE_MISSING_TEXT, m_stem + ".dat"), 1},
+        {"About", COLLECTION, Standing::BOX, "", false, command(ID_POEM_ABOUT), ABOUT_TEXT, 0},
+        {"the popup menu", COLLECTION, Standing::POPUP_MENU, "", false, nextFromPopupMenu, "", 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -214,117 +275,72 @@ TEST_F(ClosingTest, ACloseRequestWhileABoxStands)
         PromptRecorder::answers = {c.answer};
         if (c.collectionGone)
             std::filesystem::remove(m_directory.Path("poems.dat"));
-        auto close = [] { TheFrame->Close(true); };
-        if (c.box.empty())
-            PromptRecorder::whileModal = close;
-        else
+        auto close = [] { CloseFromWindowManager(TheFrame); };
+        if (c.standing == Standing::BOX)
             MessageRecorder::whileModal = close;
+        if (c.standing == Standing::PROMPT)
+            PromptRecorder::whileModal = close;
+
+        // The library's prompt: a close request, time for its loop to go idle, then the answer.
+        int ticks = 0;
+        wxTimer user;
+        user.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+            wxTextEntryDialog* prompt = nullptr;
+            for (wxWindow* window : wxTopLevelWindows) {
+                auto dialog = dynamic_cast<wxTextEntryDialog*>(window);
+                if (dialog && dialog->IsModal())
+                    prompt = dialog;
+            }
+            if (!prompt)
+                return;
+            ++ticks;
+            if (ticks == 1)
+                close();
+            if (ticks == 4) {
+                prompt->SetValue(c.answer);
+                prompt->EndModal(wxID_OK);
+            }
+        });
+        if (c.standing == Standing::LIBRARYS_PROMPT) {
+            SetPoemTextPrompt(m_previousPrompt);
+            user.Start(50);
+        }
+
         const int layouts = LayoutCount;
         c.command();
-        ExpectEnded();
-        EXPECT_EQ(LayoutCount, layouts);
+        ExpectCloseNotTaken(layouts + c.layouts);
+        user.Stop();
+        if (c.standing == Standing::LIBRARYS_PROMPT) {
+            EXPECT_EQ(ticks, 4);
+        }
+        if (c.standing == Standing::PROMPT) {
+            EXPECT_EQ(PromptRecorder::asked.size(), 1u);
+        }
+        ASSERT_EQ(MessageRecorder::shown.size(), c.box.empty() ? 0u : 1u);
         if (!c.box.empty()) {
-            ASSERT_EQ(MessageRecorder::shown.size(), 1u);
             EXPECT_EQ(MessageRecorder::shown[0].text, c.box);
         }
         Restart();
     }
 }
 
-TEST_F(ClosingTest, ACloseRequestWhileAStartUpBoxStands)
+// The boxes of the start stand before the frame is shown; the start goes on as usual.
+TEST_F(ClosingTest, ACloseWhileAStartUpBoxStandsIsNotTaken)
 {
-    // Both the missing index and the compiled one are announced before the frame is shown.
+    // The missing index and the compiled one are both announced.
     for (int box = 0; box < 2; ++box) {
         SCOPED_TRACE(box);
+        std::filesystem::remove(m_directory.Path("poems.idx"));
         SetPoemMessageBox(MessageRecorder::ShowModal);
         MessageRecorder::Reset();
-        std::function<void()> close = [] { TheFrame->Close(true); };
+        std::function<void()> close = [] { CloseFromWindowManager(TheFrame); };
         MessageRecorder::whileModal = box == 0 ? close : [close] { MessageRecorder::whileModal = close; };
         const int layouts = LayoutCount;
         Start(COLLECTION);
-        ExpectEnded();
-        EXPECT_EQ(LayoutCount, layouts);
-        Restart();
-        std::filesystem::remove(m_directory.Path("poems.idx"));
-    }
-}
-
-// The popup menu runs an event loop of its own while it stands, and its commands run inside it.
-TEST_F(ClosingTest, ACloseRequestWhileThePopupMenuOrItsSearchStands)
-{
-    struct Case {
-        const char* name;
-        // What the user does once the menu is up; the close comes while the menu or the prompt of
-        // its Search stands.
-        std::vector<int> keys;
-        bool closeInPrompt;
-    };
-    const Case cases[] = {
-        {"the menu", {WXK_ESCAPE}, false},
-        {"the prompt of its Search", {WXK_DOWN, WXK_DOWN, WXK_DOWN, WXK_RETURN}, true},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        StartOnPage();
-        SetPoemTextPrompt(PromptRecorder::AskModal);
-        PromptRecorder::answers = {"lantern"};
-        auto close = [] { TheFrame->Close(true); };
-        if (c.closeInPrompt)
-            PromptRecorder::whileModal = close;
-        const int layouts = LayoutCount;
-        int opened = 0;
-        ThePopupMenu->Bind(wxEVT_MENU_OPEN, [&](wxMenuEvent& event) {
-            ++opened;
-            event.Skip();
-            wxTheApp->CallAfter([&] {
-                if (!c.closeInPrompt)
-                    close();
-                PumpEvents();
-                for (int key : c.keys)
-                    m_simulator.Char(key);
-            });
-        });
-        m_simulator.MouseClick(wxMOUSE_BTN_RIGHT);
-        ExpectEnded();
-        EXPECT_EQ(opened, 1);
-        EXPECT_EQ(PromptRecorder::asked.size(), c.closeInPrompt ? 1u : 0u);
-        EXPECT_EQ(LayoutCount, layouts);
+        EXPECT_EQ(MessageRecorder::shown.size(), 2u);
+        ExpectCloseNotTaken(layouts + 1);
         Restart();
     }
-}
-
-// The library's own prompt: its dialog must not go with the frame while it stands.
-TEST_F(ClosingTest, ACloseRequestWhileTheLibrarysPromptStands)
-{
-    StartOnPage();
-    SetPoemTextPrompt(m_previousPrompt);
-    // Once the prompt stands: a close request, time for its loop to go idle, then an answer.
-    int ticks = 0;
-    wxTimer user;
-    user.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-        wxTextEntryDialog* prompt = nullptr;
-        for (wxWindow* window : wxTopLevelWindows) {
-            auto dialog = dynamic_cast<wxTextEntryDialog*>(window);
-            if (dialog && dialog->IsModal())
-                prompt = dialog;
-        }
-        if (!prompt)
-            return;
-        ++ticks;
-        if (ticks == 1)
-            TheFrame->Close(true);
-        if (ticks == 4) {
-            prompt->SetValue("lantern");
-            prompt->EndModal(wxID_OK);
-        }
-    });
-    user.Start(50);
-    const int layouts = LayoutCount;
-    Key('s');
-    user.Stop();
-    ExpectEnded();
-    EXPECT_EQ(ticks, 4);
-    EXPECT_EQ(LayoutCount, layouts);
 }
 
 } // namespace

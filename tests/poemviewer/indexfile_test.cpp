@@ -10,6 +10,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <grp.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -83,11 +84,16 @@ private:
     void (*m_handler)(int);
 };
 
+const uid_t NOBODY = 65534;
+const int CANNOT_DROP_PRIVILEGES = 3;
+
 // What CheckIndex showed and decided in a child process that runs as an ordinary user, since no
-// folder permission stops root.
+// file or folder permission stops root.
 struct Outcome {
     bool usable = true;
     std::vector<std::string> texts;
+    // The child could not give up root, so no permission would have stopped it.
+    bool privileged = false;
 };
 
 Outcome CheckIndexAsAnOrdinaryUser(rlim_t sizeLimit)
@@ -98,9 +104,8 @@ Outcome CheckIndexAsAnOrdinaryUser(rlim_t sizeLimit)
     const pid_t child = fork();
     if (child == 0) {
         close(channel[0]);
-        const uid_t nobody = 65534;
-        if (geteuid() == 0 && (setgid(nobody) != 0 || setuid(nobody) != 0))
-            _exit(2);
+        if (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(NOBODY) != 0 || setuid(NOBODY) != 0))
+            _exit(CANNOT_DROP_PRIVILEGES);
         MessageRecorder::Reset();
         FileSizeLimit limit(sizeLimit);
         CheckIndex();
@@ -119,6 +124,7 @@ Outcome CheckIndexAsAnOrdinaryUser(rlim_t sizeLimit)
     int status = 0;
     waitpid(child, &status, 0);
     Outcome outcome;
+    outcome.privileged = WIFEXITED(status) && WEXITSTATUS(status) == CANNOT_DROP_PRIVILEGES;
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || report.empty())
         return outcome;
     outcome.usable = report[0] == '1';
@@ -255,6 +261,59 @@ TEST_F(IndexFileTest, AFolderThatTakesNoNewFiles)
         }
     }
     fs::permissions(m_directory.Path("shut"), fs::perms::owner_all);
+}
+
+// An index the user may not write stays as it is, as every start says; a new one in its place would
+// take away the protection (or, from a file that may not even be read, be rewritten unreadable).
+TEST_F(IndexFileTest, AnIndexTheUserMayNotWriteIsLeftAlone)
+{
+    m_directory.Write("poems.dat", ManyPoems());
+    fs::permissions(m_directory.Path(""), fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec);
+    // A folder that takes new files from anyone: only the index's own permissions stand in the way.
+    fs::create_directory(m_directory.Path("open"));
+    fs::permissions(m_directory.Path("open"), fs::perms::all);
+    IndexStem = m_directory.Path("open/poems");
+    const std::string index = IndexStem + ".idx";
+    const std::string kept = m_directory.Path("open/kept.idx");
+    struct Case {
+        const char* name;
+        // The file at the end of the links: poems.idx itself, or kept.idx behind a link.
+        bool linked;
+        fs::perms perms;
+    };
+    const Case cases[] = {
+        {"read only", false, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read},
+        {"no permissions at all", false, fs::perms::none},
+        {"read only behind a link", true, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(index);
+        fs::remove(kept);
+        const std::string file = c.linked ? kept : index;
+        // An empty index, which a start rebuilds when it can.
+        std::ofstream(file) << "0\n";
+        if (c.linked)
+            fs::create_symlink("kept.idx", index);
+        // The user's own file, which the user made read-only.
+        if (geteuid() == 0 && chown(file.c_str(), NOBODY, NOBODY) != 0)
+            GTEST_SKIP() << "the index cannot be given to an ordinary user";
+        fs::permissions(file, c.perms);
+        const std::set<std::string> before = Names(m_directory.Path("open"));
+
+        const Outcome outcome = CheckIndexAsAnOrdinaryUser(RLIM_INFINITY);
+        if (outcome.privileged)
+            GTEST_SKIP() << "the check cannot run as an ordinary user, and root may write anything";
+        EXPECT_FALSE(outcome.usable);
+        ASSERT_EQ(outcome.texts.size(), 2u);
+        EXPECT_EQ(outcome.texts[0], INDEX_NOT_FOUND_TEXT);
+        EXPECT_EQ(outcome.texts[1], FormatWithName(INDEX_NOT_CREATED_TEXT, index));
+        EXPECT_EQ(fs::is_symlink(index), c.linked);
+        EXPECT_EQ(fs::status(file).permissions(), c.perms);
+        fs::permissions(file, fs::perms::owner_read);
+        EXPECT_EQ(m_directory.Read(c.linked ? "open/kept.idx" : "open/poems.idx"), "0\n");
+        EXPECT_EQ(Names(m_directory.Path("open")), before);
+    }
 }
 
 TEST_F(IndexFileTest, TheIndexKeepsItsLinkAndItsPermissions)

@@ -41,14 +41,14 @@ void CloseRandomly()
     }
 }
 
-// Some boxes and prompts stand in a real modal loop, and now and then the user closes the viewer
-// while one does.
+// Some boxes and prompts stand in a real modal loop, and now and then the user asks the window
+// manager to close the viewer while one does, which the library does not take.
 bool StandsInALoop()
 {
     if (!Input->Chance(10))
         return false;
     if (Input->Chance(20))
-        MessageRecorder::whileModal = [] { TheFrame->Close(true); };
+        MessageRecorder::whileModal = [] { CloseFromWindowManager(TheFrame); };
     return true;
 }
 
