@@ -4,6 +4,9 @@
 #include <wx/arrstr.h>
 #include <wx/wxcrt.h>
 
+#include <iterator>
+#include <list>
+#include <map>
 #include <set>
 
 namespace {
@@ -131,33 +134,59 @@ wxString Literal(const wxString& value)
     return quoted ? QUOTE + literal + QUOTE : literal;
 }
 
-// Follows the lines in order, knowing the groups and keys the configuration has seen so far.
+// Follows the lines in order, knowing the groups and keys the configuration has seen so far, and
+// puts the lines under a second line for a group after that group's own, in the order of the file.
 class LineCleaner {
 public:
-    wxString Cleaned(const wxString& line);
+    void Add(const wxString& line);
+    wxString Text() const;
 
 private:
-    wxString GroupLine(const wxString& line, size_t open);
-    wxString KeyLine(const wxString& line, size_t start);
+    using Lines = std::list<wxString>;
 
-    wxString m_group;
-    // Under a group line that became a comment: its lines would land in the group above.
+    void GroupLine(const wxString& line, size_t open);
+    wxString KeyLine(const wxString& line, size_t start);
+    void Put(const wxString& line);
+
+    Lines m_lines;
+    Lines::iterator m_next = m_lines.end();
+    // Each group opened so far, with the last of its lines.
+    std::map<wxString, Lines::iterator> m_groupEnds;
+    std::map<wxString, Lines::iterator>::iterator m_group = m_groupEnds.end();
+    // Under a damaged group line: its lines would land in the group above.
     bool m_outOfGroup = false;
-    std::set<wxString> m_openedGroups;
     std::set<wxString> m_keys;
 };
 
-wxString LineCleaner::Cleaned(const wxString& line)
+void LineCleaner::Add(const wxString& line)
 {
     size_t start = 0;
     while (start < line.length() && wxIsspace(line[start]))
         ++start;
     if (start == line.length() || line[start] == COMMENT || line[start] == OTHER_COMMENT)
-        return line;
-    return line[start] == '[' ? GroupLine(line, start) : KeyLine(line, start);
+        Put(line);
+    else if (line[start] == '[')
+        GroupLine(line, start);
+    else
+        Put(KeyLine(line, start));
 }
 
-wxString LineCleaner::GroupLine(const wxString& line, size_t open)
+wxString LineCleaner::Text() const
+{
+    wxString text;
+    for (const wxString& line : m_lines)
+        text << line << '\n';
+    return text;
+}
+
+void LineCleaner::Put(const wxString& line)
+{
+    const Lines::iterator put = m_lines.insert(m_next, line);
+    if (m_group != m_groupEnds.end())
+        m_group->second = put;
+}
+
+void LineCleaner::GroupLine(const wxString& line, size_t open)
 {
     size_t close = open + 1;
     while (close < line.length() && line[close] != ']') {
@@ -165,17 +194,28 @@ wxString LineCleaner::GroupLine(const wxString& line, size_t open)
             ++close;
         ++close;
     }
-    // A second line for one group is the library's assertion.
     wxString group;
-    m_outOfGroup = close >= line.length() || !GroupOf(UnescapedName(line.substr(open + 1, close - open - 1)), &group)
-        || !m_openedGroups.insert(group).second;
-    if (m_outOfGroup)
-        return COMMENT + line;
-    m_group = group;
+    m_outOfGroup = close >= line.length() || !GroupOf(UnescapedName(line.substr(open + 1, close - open - 1)), &group);
+    m_next = m_lines.end();
+    if (m_outOfGroup) {
+        m_group = m_groupEnds.end();
+        Put(COMMENT + line);
+        return;
+    }
+    // A second line for one group is the library's assertion; the library would have read the
+    // keys under it into the group all the same.
+    m_group = m_groupEnds.find(group);
+    if (m_group != m_groupEnds.end()) {
+        m_next = std::next(m_group->second);
+        Put(COMMENT + line);
+        return;
+    }
+    m_group = m_groupEnds.emplace(group, m_lines.end()).first;
     const size_t rest = line.find_first_not_of(" \t", close + 1);
     if (rest == wxString::npos || line[rest] == COMMENT || line[rest] == OTHER_COMMENT)
-        return line;
-    return line.substr(0, close + 1) + " " + COMMENT + line.substr(close + 1);
+        Put(line);
+    else
+        Put(line.substr(0, close + 1) + " " + COMMENT + line.substr(close + 1));
 }
 
 wxString LineCleaner::KeyLine(const wxString& line, size_t start)
@@ -194,7 +234,8 @@ wxString LineCleaner::KeyLine(const wxString& line, size_t start)
     // changes would warn when the store writes it.
     wxString name = line.substr(start, equals - start);
     const wxString key = UnescapedName(name.Trim()).Lower();
-    if (key.empty() || key[0] == IMMUTABLE || !m_keys.insert(m_group + '\n' + key).second)
+    const wxString group = m_group == m_groupEnds.end() ? wxString() : m_group->first;
+    if (key.empty() || key[0] == IMMUTABLE || !m_keys.insert(group + '\n' + key).second)
         return COMMENT + line;
     size_t value = equals + 1;
     while (value < line.length() && wxIsspace(line[value]))
@@ -209,15 +250,14 @@ wxString LineCleaner::KeyLine(const wxString& line, size_t start)
 wxString ScoreFileText(const std::string& bytes)
 {
     LineCleaner cleaner;
-    wxString text;
     // Lines end where the configuration ends them: at CR LF, LF or a lone CR.
     size_t start = bytes.compare(0, sizeof UTF8_MARK - 1, UTF8_MARK) == 0 ? sizeof UTF8_MARK - 1 : 0;
     while (start < bytes.size()) {
         size_t end = bytes.find_first_of("\r\n", start);
         if (end == std::string::npos)
             end = bytes.size();
-        text << cleaner.Cleaned(DecodedLine(bytes.data() + start, end - start)) << '\n';
+        cleaner.Add(DecodedLine(bytes.data() + start, end - start));
         start = end + (bytes.compare(end, 2, "\r\n") == 0 ? 2 : 1);
     }
-    return text;
+    return cleaner.Text();
 }

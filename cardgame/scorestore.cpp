@@ -222,20 +222,21 @@ void ScoreStore::ReadScore(const wxString& name, int* wins, int* games, int* sco
     int storedScore = 0, storedGames = 0, storedWins = 0, storedCheck = 0;
     const std::pair<const char*, int*> values[] = {
         {SCORE_KEY, &storedScore}, {GAMES_KEY, &storedGames}, {WINS_KEY, &storedWins}, {CHECK_KEY, &storedCheck}};
-    Stored stored = Stored::NUMBER;
+    // A value that is not a whole number was edited by hand, whichever keys are missing besides.
+    bool absent = false, edited = false;
     for (const auto& [key, value] : values) {
-        stored = ReadNumber(*m_config, key, value);
-        if (stored != Stored::NUMBER)
-            break;
+        const Stored stored = ReadNumber(*m_config, key, value);
+        absent = absent || stored == Stored::ABSENT;
+        edited = edited || stored == Stored::NOT_A_NUMBER;
     }
-    const bool intact = stored == Stored::NUMBER
-        && ComputeCheck(NameOfGroup(group), storedGames, storedWins, storedScore) == storedCheck;
-    if (intact) {
+    if (!absent && !edited)
+        edited = ComputeCheck(NameOfGroup(group), storedGames, storedWins, storedScore) != storedCheck;
+    if (edited) {
+        PatienceMessageBox("Score file corrupted", "Warning", wxOK | wxICON_EXCLAMATION);
+    } else if (!absent) {
         *wins = storedWins;
         *games = storedGames;
         *score = storedScore;
-    } else if (stored != Stored::ABSENT) {
-        PatienceMessageBox("Score file corrupted", "Warning", wxOK | wxICON_EXCLAMATION);
     }
     WriteScore(name, *wins, *games, *score);
 }

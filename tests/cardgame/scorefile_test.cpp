@@ -8,6 +8,7 @@
 
 #include <wx/arrstr.h>
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -82,8 +83,9 @@ protected:
     }
 
     // The file as a case gives it, then two runs: the first as the case expects, the second finds
-    // what the first left, without a message.
-    void Check(const std::string& bytes, const wxString& player, const std::vector<Player>& expected, size_t messages)
+    // what the first left, without a message. Returns the file as the first run wrote it.
+    std::string Check(const std::string& bytes, const wxString& player, const std::vector<Player>& expected,
+                      size_t messages)
     {
         const wxString appName = FreshScoreFileName();
         WriteScoreFileBytes(appName, bytes);
@@ -91,12 +93,14 @@ protected:
         EXPECT_EQ(first.players, expected);
         EXPECT_EQ(first.messages, messages);
         EXPECT_EQ(first.alerts, std::vector<std::string>());
-        EXPECT_TRUE(IsUtf8(ReadScoreFileBytes(appName)));
+        const std::string written = ReadScoreFileBytes(appName);
+        EXPECT_TRUE(IsUtf8(written));
 
         const RunSeen second = RunOver(appName, player);
         EXPECT_EQ(second.players, first.players);
         EXPECT_EQ(second.messages, 0u);
         EXPECT_EQ(second.alerts, std::vector<std::string>());
+        return written;
     }
 };
 
@@ -150,7 +154,7 @@ TEST_F(ScoreFileTest, NoContentRaisesALibraryAlert)
         {"a group line twice", ann + "[Players/Ann]\n" + RecordLines("Ann", {9, 9, 90}), {intactAnn}, 0},
         {"a group line twice, in other letters", ann + "[players/ANN]\nScore=5\n", {intactAnn}, 0},
         {"a group line twice, by another path", ann + "[/Players//Ann/]\nScore=5\n", {intactAnn}, 0},
-        {"a group line twice, the other one empty", "[Players/Ann]\n" + ann, {resetAnn}, 0},
+        {"a group line twice, the other one empty", "[Players/Ann]\n" + ann, {intactAnn}, 0},
         {"a line without a key", Replaced(ann, "Check", "=x\nCheck"), {intactAnn}, 0},
         {"a key of blanks", Replaced(ann, "Check", " \t=x\nCheck"), {intactAnn}, 0},
         {"a line without an equals sign", Replaced(ann, "Check", "Wins 4\nCheck"), {intactAnn}, 0},
@@ -168,6 +172,81 @@ TEST_F(ScoreFileTest, NoContentRaisesALibraryAlert)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Check(c.bytes, "Ann", c.expected, c.messages);
+    }
+}
+
+// The lines of a file that the library reads: no comments, no blank lines.
+std::vector<std::string> LiveLines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    for (const wxString& line : wxSplit(wxString::FromUTF8(text), '\n', '\0')) {
+        const wxString trimmed = wxString(line).Trim(false);
+        if (!trimmed.empty() && !trimmed.StartsWith("#") && !trimmed.StartsWith(";"))
+            lines.push_back(line.utf8_string());
+    }
+    return lines;
+}
+
+// Every line from the group's line up to the next group line.
+std::vector<std::string> GroupAndKeys(const std::vector<std::string>& lines, const std::string& groupLine)
+{
+    std::vector<std::string> group;
+    bool inGroup = false;
+    for (const std::string& line : lines) {
+        if (line[0] == '[')
+            inGroup = line == groupLine;
+        if (inGroup)
+            group.push_back(line);
+    }
+    return group;
+}
+
+TEST_F(ScoreFileTest, KeysUnderARepeatedGroupLineCountForThatGroup)
+{
+    const std::string annRecord = RecordLines("Ann", {1, 2, 30});
+    const size_t half = annRecord.find("Wins=");
+    const std::string scoreAndGames = annRecord.substr(0, half);
+    const std::string winsAndCheck = annRecord.substr(half);
+    const std::string bob = "[Players/Bob]\n" + RecordLines("Bob", {3, 4, 50});
+    const Player intactAnn{"Ann", {1, 2, 30}};
+    const Player intactBob{"Bob", {3, 4, 50}};
+    const Player resetAnn{"Ann", {0, 0, 0}};
+    struct Case {
+        const char* what;
+        std::string bytes;
+        std::vector<Player> expected;
+        size_t messages;
+    };
+    const Case cases[] = {
+        {"the first line empty", "[Players/Ann]\n[Players/Ann]\n" + annRecord, {intactAnn}, 0},
+        {"the record split by another group", "[Players/Ann]\n" + scoreAndGames + bob + "[Players/Ann]\n" + winsAndCheck,
+         {intactAnn, intactBob}, 0},
+        {"the later line in other letters and by another path",
+         "[Players/Ann]\n" + scoreAndGames + bob + "[/players//ANN/]\n" + winsAndCheck, {intactAnn, intactBob}, 0},
+        {"the record over three lines, with comments", "[Players/Ann]\n# one\n" + scoreAndGames
+             + "\n[Players/Ann]\n# two\n" + winsAndCheck.substr(0, winsAndCheck.find("Check=")) + "# end\n"
+             + "[Players/Ann]\n" + winsAndCheck.substr(winsAndCheck.find("Check=")) + bob,
+         {intactAnn, intactBob}, 0},
+        {"a key given again keeps its first value",
+         "[Players/Ann]\n" + scoreAndGames + "[Players/Ann]\nScore=99\n" + winsAndCheck, {intactAnn}, 0},
+        {"the keys that join do not check", "[Players/Ann]\n" + scoreAndGames + "[Players/Ann]\nWins=5\n"
+             + winsAndCheck.substr(winsAndCheck.find("Check=")), {resetAnn}, 1},
+        {"the group above the top keeps its lines out", "[Players/Ann]\n" + scoreAndGames + "[../Players/Ann]\n"
+             + winsAndCheck, {resetAnn}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<std::string> written = LiveLines(Check(c.bytes, "Ann", c.expected, c.messages));
+        // The group stands in the file once, with the whole record under it.
+        std::vector<std::string> expected = LiveLines("[Players/Ann]\n" + RecordLines("Ann", c.expected[0].record));
+        std::vector<std::string> ann = GroupAndKeys(written, "[Players/Ann]");
+        std::sort(expected.begin() + 1, expected.end());
+        if (!ann.empty())
+            std::sort(ann.begin() + 1, ann.end());
+        EXPECT_EQ(ann, expected);
+        EXPECT_EQ(std::count_if(written.begin(), written.end(),
+                                [](const std::string& line) { return wxString::FromUTF8(line).Lower() == "[players/ann]"; }),
+                  1);
     }
 }
 

@@ -126,7 +126,10 @@ TEST_F(ScoreStoreTest, RecordsAreVerifiedWhenRead)
         {"score below an int, the check of what it truncates to", edited({3, 7, INT_MAX}, "Score", "-2147483649"),
          {0, 0, 0}, 1},
         {"a value that is not a number, a later key missing", edited(intact, "Score", "x", "Games"), {0, 0, 0}, 1},
-        {"a key missing, a later value not a number", edited(intact, "Wins", "4x", "Games"), {0, 0, 0}, 0},
+        {"a key missing, a later value not a number", edited(intact, "Wins", "4x", "Games"), {0, 0, 0}, 1},
+        {"the first key missing, the next not a number", edited(intact, "Games", "abc", "Score"), {0, 0, 0}, 1},
+        {"a key missing, the check beyond an int", edited(intact, "Check", "2147483648", "Wins"), {0, 0, 0}, 1},
+        {"keys missing, the rest whole numbers", edited(intact, "", "", "Games"), {0, 0, 0}, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Quarrendale with a score file damaged by hand: a byte that is not UTF-8, a group line twice, a
-# line without a key and a value that is not a number. No box of the library's own appears, the
-# edited record is reported and reset, and the whole ones reach the next run unchanged.
+# record split over two lines of its group, a line without a key and a value that is not a number
+# in a record that lacks a key.
+# No box of the library's own appears, the edited record is reported and reset, the split one is
+# written back whole under one group line, and the whole ones reach the next run unchanged.
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/brisknell_steps.sh"
 brisknell=$1
@@ -66,11 +68,20 @@ cafe_record=$(player_lines 'Caf\\\?é')
 grep -qx "Games=1" <<<"$cafe_record" || fail "the first run records Café's game: $cafe_record"
 check=$(sed -n 's/^Check=//p' <<<"$cafe_record")
 
+# Café's Wins and Check move under a second line for its group, at the end of the file.
+cafe_group='^\[Players/Caf\\\?é\]$'
+split=$(group="[Players/$cafe]" awk '
+    /^\[/ { name = $0; gsub(/\\/, "", name); inGroup = name == ENVIRON["group"]; if (inGroup) line = $0 }
+    inGroup && /^(Wins|Check)=/ { later = later $0 "\n"; next }
+    { print }
+    END { printf "%s\n%s", line, later }' "$scores")
+[ "$(grep -c "$cafe_group" <<<"$split")" = 2 ] || fail "Café's record is split: $split"
 {
+    printf '%s\n' "$split"
     printf '# note\xe9\n'
     printf '[Players/Dup]\nScore=1\n[Players/Dup]\nScore=2\n=x\n'
-    printf '[Players/Hand]\nScore=0\nGames=0\nWins=4x\nCheck=%s\n' "$check"
-} >>"$scores"
+    printf '[Players/Hand]\nGames=0\nWins=4x\nCheck=%s\n' "$check"
+} >"$scores"
 
 # Hand's record shows the message; nothing else comes up, at start, while playing or at the end.
 run_until "Player Selection"
@@ -82,6 +93,7 @@ answer_box Warning
 watch 2 Quarrendale
 exit_quietly "the run with the damaged file"
 iconv -f UTF-8 -t UTF-8 "$scores" >/dev/null || fail "the score file stays UTF-8"
+expect_eq "$(grep -c "$cafe_group" "$scores")" 1 "the lines of Café's group"
 expect_eq "$(player_lines 'Caf\\\?é')" "$cafe_record" "Café's record after a run of another player"
 player_lines Hand | grep -qx "Wins=0" || fail "Hand's record is reset"
 

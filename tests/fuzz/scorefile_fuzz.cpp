@@ -1,5 +1,5 @@
 // Fuzz target: the score file with any content, read and rewritten for any player names, and read
-// again by the next run.
+// again by the next run, also with each group's lines split over two lines for the group.
 #include "fuzzsupport.h"
 
 #include "messagebox.h"
@@ -8,7 +8,11 @@
 #include <wx/arrstr.h>
 #include <wx/log.h>
 
+#include <wx/crt.h>
+
 #include <climits>
+#include <fstream>
+#include <iterator>
 #include <map>
 
 namespace {
@@ -179,6 +183,65 @@ void CheckRecords(const Written& written, const Held& held)
         Fail("the next run shows " + Quoted(Shown.front()));
 }
 
+std::string FileBytes(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+// The file with the later half of each group's lines moved under a second line for that group at
+// the end, which the configuration reads into the same group. The store writes UTF-8.
+UNTRACED std::string SplitGroups(const std::string& file)
+{
+    std::string kept, moved, groupLine;
+    std::vector<wxString> lines;
+    const auto flush = [&]() {
+        const size_t half = lines.size() / 2;
+        for (size_t i = 0; i < lines.size(); ++i)
+            (i < half || groupLine.empty() ? kept : moved) += lines[i].utf8_string() + "\n";
+        lines.clear();
+    };
+    for (const wxString& line : wxSplit(wxString::FromUTF8(file), '\n', '\0')) {
+        size_t start = 0;
+        while (start < line.length() && wxIsspace(line[start]))
+            ++start;
+        if (start == line.length() || line[start] != '[') {
+            lines.push_back(line);
+            continue;
+        }
+        flush();
+        groupLine = line.utf8_string() + "\n";
+        kept += groupLine;
+        moved += groupLine;
+    }
+    flush();
+    return kept + moved;
+}
+
+// A run on the file split by groups lists the same players with the same records, as the next run
+// on the file itself does.
+void CheckSplitGroups(const std::string& file, const Held& held)
+{
+    // A run that listed no player wrote nothing: the file is still the input, which need not be text.
+    if (held.players.empty())
+        return;
+    WriteBytes(PrivateDir() + "/" + APP_NAME, SplitGroups(file));
+    ScoreStore store(APP_NAME);
+    if (store.GetLastPlayer() != held.lastPlayer)
+        Fail("with split groups the last player " + Quoted(held.lastPlayer) + " came back as "
+             + Quoted(store.GetLastPlayer()));
+    const Held split = ReadAll(store);
+    if (split.players.size() != held.players.size())
+        Fail("with split groups the run lists " + std::to_string(split.players.size()) + " players, not "
+             + std::to_string(held.players.size()));
+    for (size_t i = 0; i < held.players.size(); ++i) {
+        if (split.players[i].first != held.players[i].first || !(split.players[i].second == held.players[i].second))
+            Fail("with split groups the record of " + Quoted(held.players[i].first) + " is lost");
+    }
+    if (!Shown.empty())
+        Fail("with split groups the run shows " + Quoted(Shown.front()));
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
@@ -199,7 +262,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     Held held;
     const Written written = WriteRecords(pieces, &held);
     CheckShown();
+    const std::string file = FileBytes(PrivateDir() + "/" + APP_NAME);
     CheckRecords(written, held);
+    CheckSplitGroups(file, held);
     ClearPrivateDir();
     return 0;
 }
