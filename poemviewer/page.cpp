@@ -304,6 +304,20 @@ wxSize ScreenRoom(const wxFrame* frame)
                   std::max(area.GetHeight() - decorations.GetHeight(), 0));
 }
 
+// Where the frame stands with a client area of clientSize: where it is, or moved up and left just
+// far enough for the whole page to lie on the work area. A frame whose corner is off the work area
+// (placed there by the settings or dragged there) stays where it is.
+wxPoint PlaceOnScreen(const wxFrame* frame, const wxSize& clientSize)
+{
+    const wxPoint place = frame->GetPosition();
+    const wxRect area = wxDisplay(frame).GetClientArea();
+    if (!area.Contains(place))
+        return place;
+    const wxSize size = clientSize + frame->GetSize() - frame->GetClientSize();
+    return wxPoint(std::max(area.x, std::min(place.x, area.GetRight() + 1 - size.GetWidth())),
+                   std::max(area.y, std::min(place.y, area.GetBottom() + 1 - size.GetHeight())));
+}
+
 } // namespace
 
 void CreatePens()
@@ -391,6 +405,10 @@ void LayoutPage(PoemFrame* frame)
     ScanPage(windowDc, false, PageWidth, PageHeight);
 
     const wxSize image = PageImageSize(PageWidth, PageHeight);
+    // The toolkit cuts a frame short where it would reach past the screen, so it moves first.
+    const wxPoint place = PlaceOnScreen(frame, image);
+    if (place != frame->GetPosition())
+        frame->Move(place);
     frame->SetClientSize(image);
     int clientWidth = 0;
     int clientHeight = 0;
