@@ -78,9 +78,10 @@ std::string MarkupText(const std::string& line)
 }
 
 // What a line shows: its text in its font, embossed when it is a title. Markup lines that show
-// nothing (page breaks among them) have no font.
+// nothing (page breaks among them) have no font. The font is named by its variable: a measured
+// page is kept for drawing, and a new text size replaces the fonts.
 struct ShownLine {
-    const wxFont* font;
+    wxFont* const* font;
     std::string text;
     bool title;
 };
@@ -88,11 +89,11 @@ struct ShownLine {
 ShownLine ShownLineOf(const std::string& line)
 {
     if (line[0] != '@')
-        return {NormalFont, line, false};
+        return {&NormalFont, line, false};
     if (line[1] == 'T')
-        return {BoldFont, MarkupText(line), true};
+        return {&BoldFont, MarkupText(line), true};
     if (line[1] == 'A')
-        return {ItalicFont, MarkupText(line), false};
+        return {&ItalicFont, MarkupText(line), false};
     return {nullptr, std::string(), false};
 }
 
@@ -120,6 +121,7 @@ struct PlacedLine {
 // A page as one walk over its lines finds it. A page after the first is topped by the title it
 // continues, or by the last title it shows itself when it has one.
 struct PageLines {
+    int lineHeight = 0;
     std::string top;
     int topWidth = 0;
     std::vector<PlacedLine> lines;
@@ -130,10 +132,15 @@ struct PageLines {
     bool pageBreak = false;
     const char* next = nullptr;
 
-    int TopHeight() const { return top.empty() ? 0 : 2 * LineHeight; }
+    int TopHeight() const { return top.empty() ? 0 : 2 * lineHeight; }
     int Width() const { return std::max({widest, topWidth, pageBreak ? continuedWidth : 0}); }
-    int Height() const { return TopHeight() + bodyHeight + (pageBreak ? 2 * LineHeight : 0) - LineHeight; }
+    int Height() const { return TopHeight() + bodyHeight + (pageBreak ? 2 * lineHeight : 0) - lineHeight; }
 };
+
+// The page that the last measuring pass found. The drawing pass draws it as it was measured, so
+// that only the measuring pass decides where a page ends and where its lines stand, whatever text
+// sizes the drawing context has.
+PageLines MeasuredPage;
 
 // Whether a page of this top and body, with one more line of lineWidth and then a blank line and
 // "(cont'd)", fits the room on the screen and a page image the library can draw.
@@ -147,13 +154,13 @@ bool HasRoomFor(const PageLines& page, int topWidth, int topHeight, int bodyHeig
     return static_cast<long long>(image.GetWidth()) * image.GetHeight() <= MAX_PAGE_PIXELS;
 }
 
-// Walks the page from start, leaving in TitleBuffer the title that the next page continues. When
-// stop is given the page ends there, where an earlier walk found it full; otherwise a page too
-// full for the screen or the library breaks before the line that would overfill it, as a page
+// Walks the page from start, leaving in TitleBuffer the title that the next page continues. A page
+// too full for the screen or the library breaks before the line that would overfill it, as a page
 // break line there would. Every page shows at least one line.
-PageLines WalkPage(wxDC& dc, const char* start, const char* stop)
+PageLines WalkPage(wxDC& dc, const char* start)
 {
     PageLines page;
+    page.lineHeight = LineHeight;
     auto topOf = [](const std::string& title) { return PageNumber > 0 ? title : std::string(); };
     page.continuedWidth = Measure(dc, *NormalFont, CONTINUED_LINE);
     page.top = topOf(TitleBuffer);
@@ -166,11 +173,6 @@ PageLines WalkPage(wxDC& dc, const char* start, const char* stop)
     const char* p = start;
     int y = 0;
     for (;;) {
-        if (p == stop) {
-            page.pageBreak = true;
-            y += LineHeight;
-            break;
-        }
         const char* lineStart = p;
         const char* end = p + std::strcspn(p, "\n");
         const size_t length = end - p;
@@ -196,12 +198,12 @@ PageLines WalkPage(wxDC& dc, const char* start, const char* stop)
             continue;
         }
 
-        const int width = Measure(dc, *line.font, line.text);
+        const int width = Measure(dc, **line.font, line.text);
         const std::string title = line.title ? Continued(line.text) : TitleBuffer;
         const std::string top = topOf(title);
         const int topWidth = top == page.top ? page.topWidth : Measure(dc, *BoldFont, top);
         const int topHeight = top.empty() ? 0 : 2 * LineHeight;
-        if (!stop && !page.lines.empty() && !HasRoomFor(page, topWidth, topHeight, y, width)) {
+        if (!page.lines.empty() && !HasRoomFor(page, topWidth, topHeight, y, width)) {
             p = lineStart;
             page.pageBreak = true;
             y += LineHeight;
@@ -242,7 +244,7 @@ void DrawLines(wxDC& dc, const PageLines& page, int pageWidth, int top)
         DrawCentred(dc, *BoldFont, page.top, page.topWidth, pageWidth, top, true);
     const int first = top + page.TopHeight();
     for (const PlacedLine& line : page.lines)
-        DrawCentred(dc, *line.shown.font, line.shown.text, line.width, pageWidth, first + line.y, line.shown.title);
+        DrawCentred(dc, **line.shown.font, line.shown.text, line.width, pageWidth, first + line.y, line.shown.title);
     if (page.pageBreak)
         DrawCentred(dc, *NormalFont, CONTINUED_LINE, page.continuedWidth, pageWidth, first + page.bodyHeight, false);
 }
@@ -304,6 +306,52 @@ wxSize ScreenRoom(const wxFrame* frame)
                   std::max(area.GetHeight() - decorations.GetHeight(), 0));
 }
 
+// The measuring pass: finds the page on show, where it ends and where its lines stand.
+void MeasurePage(wxDC& dc)
+{
+    dc.SetFont(*NormalFont);
+    wxCoord xWidth = 0;
+    dc.GetTextExtent("X", &xWidth, &LineHeight);
+
+    // What a page shows at its top depends on the pages before it only, not on the page seen last.
+    if (PageNumber == 0)
+        TitleBuffer.clear();
+    else if (size_t(PageNumber) < PageTitles.size())
+        TitleBuffer = PageTitles[PageNumber];
+    MeasuredPage = WalkPage(dc, PoemText + PageStarts[PageNumber]);
+
+    HasNextPage = MeasuredPage.pageBreak;
+    if (HasNextPage)
+        RecordPageStart(PageNumber + 1, static_cast<int>(MeasuredPage.next - PoemText), TitleBuffer);
+}
+
+// The drawing pass: the page as it was measured, on a page of pageWidth x pageHeight.
+void DrawPage(wxDC& dc, const PageLines& page, int pageWidth, int pageHeight)
+{
+    if (wxColourDisplay()) {
+        dc.SetBrush(*wxLIGHT_GREY_BRUSH);
+        dc.SetPen(*LightGreyPen);
+        dc.DrawRectangle(0, 0, pageWidth, pageHeight);
+        dc.SetBackgroundMode(wxTRANSPARENT);
+    }
+    DrawLines(dc, page, pageWidth, (pageHeight - page.Height()) / 2);
+    DrawDecoration(dc, pageWidth, pageHeight);
+}
+
+// Where the frame stands with a client area of clientSize: where it is, or moved up and left just
+// far enough for the whole page to lie on the work area. A frame whose corner is off the work area
+// (placed there by the settings or dragged there) stays where it is.
+wxPoint PlaceOnScreen(const wxFrame* frame, const wxSize& clientSize)
+{
+    const wxPoint place = frame->GetPosition();
+    const wxRect area = wxDisplay(frame).GetClientArea();
+    if (!area.Contains(place))
+        return place;
+    const wxSize size = clientSize + frame->GetSize() - frame->GetClientSize();
+    return wxPoint(std::max(area.x, std::min(place.x, area.GetRight() + 1 - size.GetWidth())),
+                   std::max(area.y, std::min(place.y, area.GetBottom() + 1 - size.GetHeight())));
+}
+
 } // namespace
 
 void CreatePens()
@@ -348,39 +396,12 @@ wxSize PageImageSize(int blockWidth, int blockHeight)
 
 void ScanPage(wxDC& dc, bool draw, int& width, int& height)
 {
-    const int pageWidth = width;
-    const int pageHeight = height;
-    if (draw && wxColourDisplay()) {
-        dc.SetBrush(*wxLIGHT_GREY_BRUSH);
-        dc.SetPen(*LightGreyPen);
-        dc.DrawRectangle(0, 0, pageWidth, pageHeight);
-        dc.SetBackgroundMode(wxTRANSPARENT);
-    }
-
-    dc.SetFont(*NormalFont);
-    wxCoord xWidth = 0;
-    dc.GetTextExtent("X", &xWidth, &LineHeight);
-
-    // What a page shows at its top depends on the pages before it only, not on the page seen last.
-    if (PageNumber == 0)
-        TitleBuffer.clear();
-    else if (size_t(PageNumber) < PageTitles.size())
-        TitleBuffer = PageTitles[PageNumber];
-    // The drawing pass shows the lines that the measuring pass before it found for the page.
-    const bool measured = draw && HasNextPage && size_t(PageNumber) + 1 < PageStarts.size();
-    const char* stop = measured ? PoemText + PageStarts[PageNumber + 1] : nullptr;
-    const PageLines page = WalkPage(dc, PoemText + PageStarts[PageNumber], stop);
     if (draw)
-        DrawLines(dc, page, pageWidth, (pageHeight - PageHeight) / 2);
-
-    width = page.Width();
-    height = page.Height();
-    HasNextPage = page.pageBreak;
-    if (HasNextPage)
-        RecordPageStart(PageNumber + 1, static_cast<int>(page.next - PoemText), TitleBuffer);
-
-    if (draw)
-        DrawDecoration(dc, pageWidth, pageHeight);
+        DrawPage(dc, MeasuredPage, width, height);
+    else
+        MeasurePage(dc);
+    width = MeasuredPage.Width();
+    height = MeasuredPage.Height();
 }
 
 void LayoutPage(PoemFrame* frame)
@@ -391,6 +412,10 @@ void LayoutPage(PoemFrame* frame)
     ScanPage(windowDc, false, PageWidth, PageHeight);
 
     const wxSize image = PageImageSize(PageWidth, PageHeight);
+    // The toolkit cuts a frame short where it would reach past the screen, so it moves first.
+    const wxPoint place = PlaceOnScreen(frame, image);
+    if (place != frame->GetPosition())
+        frame->Move(place);
     frame->SetClientSize(image);
     int clientWidth = 0;
     int clientHeight = 0;

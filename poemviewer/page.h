@@ -73,6 +73,9 @@ void CreateCornerIcons();
 // The page image of a text block: its border around it, no wider than PageRoom and within what
 // the library can draw.
 wxSize PageImageSize(int blockWidth, int blockHeight);
+// The measuring pass (draw false) finds where the page on show ends and the size of its text
+// block; the drawing pass paints the page that the measuring pass before it found, its lines where
+// they were measured, on a page of width x height. Both leave the block's size in width and height.
 void ScanPage(wxDC& dc, bool draw, int& width, int& height);
 void LayoutPage(PoemFrame* frame);
 void NextPage(PoemFrame* frame);

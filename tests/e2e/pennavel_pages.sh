@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Lorvanic paged through with the space bar on a poem far taller than the screen, with titles on
 # later pages and lines wider than the screen, at 12 and at 72 points: every page stands whole on
-# the screen and every line of the poem is seen on it, in order.
+# the screen and every line of the poem is seen on it, in order, also after the frame has been
+# dragged down or to the right between two pages.
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/pennavel_steps.sh"
 pennavel=$1
@@ -33,7 +34,24 @@ read_page() {
     python3 "$coded" read "$E2E_DIR/page.png" "$WX" "$WY" "$WW" "$WH"
 }
 
-# page_through SIZE: from the first page, space after space until the last line has been seen.
+# drag_frame DX DY: drags the page with the left button by (DX, DY); the frame follows the pointer.
+drag_frame() {
+    window_geometry "$window"
+    local x=$WX y=$WY
+    xdotool mousemove --window "$window" 40 40 mousedown 1
+    settle 0.2
+    xdotool mousemove_relative -- $(($1 / 2)) $(($2 / 2))
+    settle 0.2
+    xdotool mousemove_relative -- $(($1 - $1 / 2)) $(($2 - $2 / 2))
+    settle 0.2
+    xdotool mouseup 1
+    settle
+    window_geometry "$window"
+    expect_eq "$WX,$WY" "$((x + $1)),$((y + $2))" "the frame's place after a drag by $1,$2"
+}
+
+# page_through SIZE DRAG_PAGE DX DY: from the first page, space after space until the last line has
+# been seen; once page DRAG_PAGE has been read, the frame is dragged by (DX, DY) before the space.
 page_through() {
     local page=0 seen="" shown previous=""
     while :; do
@@ -49,6 +67,7 @@ page_through() {
         previous=$shown
         [ "${shown##* }" = "$last" ] && break
         [ $page -lt 200 ] || fail "the last line never came at $1 points"
+        [ $page -eq "$2" ] && drag_frame "$3" "$4"
         page=$((page + 1))
         xdotool key space
         settle 0.3
@@ -59,7 +78,8 @@ page_through() {
 
 start_display
 start_viewer tall
-page_through 12
+# The first page is a short one: the next stands far taller where the drag left the frame.
+page_through 12 0 300 400
 xdotool key Escape
 wait_for_exit 10 || fail "Escape ends the program"
 
@@ -76,7 +96,8 @@ xdotool key Return
 settle 1
 window_geometry "$window"
 [ "$WH" -gt "$small" ] || fail "Bigger text makes the page larger"
-page_through 72
+# A page as tall as the screen, dragged down: the next is as tall.
+page_through 72 2 200 300
 xdotool key Escape
 wait_for_exit 10 || fail "Escape ends the program at 72 points"
 expect_eq "$STATUS" 0 "the exit status after Escape"

@@ -132,7 +132,8 @@ PageShape Measure(int page, bool titled)
 }
 
 // The drawing pass that follows the measuring pass of a page, on an image of the page's size as
-// LayoutPage makes it, with a margin above and below it where nothing may be drawn.
+// LayoutPage makes it, with a margin above and below it where nothing may be drawn, and with less
+// room on the screen than the measuring pass had.
 void Draw(int page)
 {
     const std::string where = "page " + std::to_string(page);
@@ -151,7 +152,11 @@ void Draw(int page)
     dc.SetDeviceOrigin(0, margin);
     int width = image.GetWidth();
     int height = image.GetHeight();
+    // Only the measuring pass decides where the page ends: less room now changes nothing.
+    const wxSize room = PageRoom;
+    PageRoom = wxSize(room.GetWidth() / 2, room.GetHeight() / 2);
     ScanPage(dc, true, width, height);
+    PageRoom = room;
     dc.SelectObject(wxNullBitmap);
 
     if (HasNextPage != next || (next && PageStarts[page + 1] != nextStart))

@@ -1,5 +1,5 @@
-// The measuring and the drawing pass over each page, as the viewer lays a page out: both end the
-// page at the same line, and the image holds every line of it.
+// The measuring and the drawing pass over each page, as the viewer lays a page out: only the
+// measuring pass decides where the page ends, and the image holds every line of it.
 #include "collection.h"
 #include "page.h"
 #include "pagereader.h"
@@ -8,9 +8,11 @@
 
 #include <wx/bitmap.h>
 #include <wx/dcmemory.h>
+#include <wx/font.h>
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -44,8 +46,11 @@ protected:
     }
 
     // Lays out every page of the text in turn as LayoutPage does, each on an image of its own
-    // size, and reads the coded lines each image shows.
-    std::vector<std::vector<int>> DrawEveryPage(const std::string& text)
+    // size, and reads the coded lines each image shows. Whatever differ(true) changes is seen by
+    // the drawing pass alone. The drawing pass leaves the page's end and the title it hands on as
+    // the measuring pass found them, and draws nothing below the last line of the last page.
+    std::vector<std::vector<int>> DrawEveryPage(const std::string& text,
+                                                const std::function<void(bool)>& differ = nullptr)
     {
         std::strcpy(PoemText, Loaded(text).c_str());
         std::vector<std::vector<int>> pages;
@@ -56,7 +61,8 @@ protected:
             wxMemoryDC measuring(scratch);
             ScanPage(measuring, false, PageWidth, PageHeight);
             const bool next = HasNextPage;
-            const int nextStart = next ? PageStarts[PageNumber + 1] : -1;
+            const std::vector<int> starts = PageStarts;
+            const std::string title = TitleBuffer;
 
             const wxSize size = PageImageSize(PageWidth, PageHeight);
             wxBitmap image(size);
@@ -64,17 +70,38 @@ protected:
             drawing.Clear();
             int width = size.GetWidth();
             int height = size.GetHeight();
+            if (differ)
+                differ(true);
             ScanPage(drawing, true, width, height);
+            if (differ)
+                differ(false);
             drawing.SelectObject(wxNullBitmap);
             EXPECT_EQ(HasNextPage, next);
-            if (next && HasNextPage) {
-                EXPECT_EQ(PageStarts[PageNumber + 1], nextStart);
+            EXPECT_EQ(PageStarts, starts);
+            EXPECT_EQ(TitleBuffer, title);
+            const wxImage picture = image.ConvertToImage();
+            const std::vector<ReadLine> lines = ReadCodedLines(picture, wxRect(size));
+            if (!next && !lines.empty()) {
+                EXPECT_FALSE(InkBetween(picture, lines.back().bottom + 1, size.GetHeight() - BEVEL_INSET - 2))
+                    << "something is drawn below the last line of the last page";
             }
-            pages.push_back(Numbers(ReadCodedLines(image.ConvertToImage(), wxRect(size))));
-            if (!HasNextPage || pages.size() > 500)
+            pages.push_back(Numbers(lines));
+            if (!next || pages.size() > 500)
                 return pages;
             ++PageNumber;
         }
+    }
+
+    // Whether the rows top to bottom of the picture hold anything dark between the corner ornaments.
+    static bool InkBetween(const wxImage& picture, int top, int bottom)
+    {
+        for (int y = std::max(top, 0); y <= bottom && y < picture.GetHeight(); ++y) {
+            for (int x = CORNER_SIZE; x < picture.GetWidth() - CORNER_SIZE; ++x) {
+                if (picture.GetRed(x, y) + picture.GetGreen(x, y) + picture.GetBlue(x, y) < 300)
+                    return true;
+            }
+        }
+        return false;
     }
 
     static std::vector<int> AllLines(const std::vector<std::vector<int>>& pages)
@@ -114,6 +141,43 @@ TEST_F(PagePassTest, BothPassesEndEveryPageAtTheSameLineAndItsImageHoldsItsLines
         PointSize = c.pointSize;
         CreateFonts();
         EXPECT_EQ(LinesAmiss(AllLines(DrawEveryPage(c.text)), 1, c.lines), "");
+    }
+}
+
+// The drawing pass may find the room on the screen or the text sizes otherwise than the measuring
+// pass before it: it still draws exactly the lines that the measuring pass placed, the last page's
+// included, and moves no page's end.
+TEST_F(PagePassTest, TheDrawingPassDrawsTheLinesThatTheMeasuringPassPlaced)
+{
+    const wxSize room(800, 600);
+    PageRoom = room;
+    // As many lines as a full page holds: the last page of these texts has no line to spare.
+    std::strcpy(PoemText, Loaded(CodedLines(1, 200)).c_str());
+    PageNumber = 0;
+    wxBitmap scratch(10, 10);
+    wxMemoryDC measuring(scratch);
+    ScanPage(measuring, false, PageWidth, PageHeight);
+    ASSERT_TRUE(HasNextPage);
+    const int full = int(std::count(PoemText, PoemText + PageStarts[1], '\n'));
+
+    const struct {
+        const char* name;
+        std::function<void(bool)> differ;
+    } differences[] = {
+        {"less room", [room](bool drawing) { PageRoom = drawing ? wxSize(room.x, room.y / 2) : room; }},
+        {"text a little larger",
+         [](bool drawing) {
+             for (wxFont* font : {NormalFont, BoldFont, ItalicFont})
+                 font->SetFractionalPointSize(DEFAULT_POINT_SIZE + (drawing ? 0.5 : 0));
+         }},
+    };
+    for (const auto& difference : differences) {
+        for (int lines : {full, 2 * full}) {
+            SCOPED_TRACE(std::string(difference.name) + ", " + std::to_string(lines) + " lines");
+            const std::vector<std::vector<int>> pages = DrawEveryPage(CodedLines(1, lines), difference.differ);
+            EXPECT_EQ(pages.size(), size_t(lines / full));
+            EXPECT_EQ(LinesAmiss(AllLines(pages), 1, lines), "");
+        }
     }
 }
 

@@ -179,7 +179,7 @@ wxImage ScreenPart(const wxRect& rect)
 
 // The toolkit's and Xlib's own calls, found in the running program, so that no header of theirs
 // is needed.
-wxSize RealSize(wxWindow* topLevel)
+wxRect RealRect(wxWindow* topLevel)
 {
     using WidgetWindow = void* (*)(void*);
     using WindowId = unsigned long (*)(void*);
@@ -187,16 +187,18 @@ wxSize RealSize(wxWindow* topLevel)
     using Sync = int (*)(void*, int);
     using Geometry = int (*)(void*, unsigned long, unsigned long*, int*, int*, unsigned*, unsigned*, unsigned*,
                              unsigned*);
+    using Translate = int (*)(void*, unsigned long, unsigned long, int, int, int*, int*, unsigned long*);
     static const auto widgetWindow = reinterpret_cast<WidgetWindow>(dlsym(RTLD_DEFAULT, "gtk_widget_get_window"));
     static const auto windowId = reinterpret_cast<WindowId>(dlsym(RTLD_DEFAULT, "gdk_x11_window_get_xid"));
     static const auto display = reinterpret_cast<DefaultDisplay>(dlsym(RTLD_DEFAULT, "gdk_x11_get_default_xdisplay"));
     static const auto sync = reinterpret_cast<Sync>(dlsym(RTLD_DEFAULT, "XSync"));
     static const auto geometry = reinterpret_cast<Geometry>(dlsym(RTLD_DEFAULT, "XGetGeometry"));
-    if (!widgetWindow || !windowId || !display || !sync || !geometry)
-        return wxSize();
+    static const auto translate = reinterpret_cast<Translate>(dlsym(RTLD_DEFAULT, "XTranslateCoordinates"));
+    if (!widgetWindow || !windowId || !display || !sync || !geometry || !translate)
+        return wxRect();
     void* window = widgetWindow(topLevel->GetHandle());
     if (!window)
-        return wxSize();
+        return wxRect();
     sync(display(), 0);
     unsigned long root = 0;
     int x = 0;
@@ -205,7 +207,16 @@ wxSize RealSize(wxWindow* topLevel)
     unsigned height = 0;
     unsigned border = 0;
     unsigned depth = 0;
-    if (!geometry(display(), windowId(window), &root, &x, &y, &width, &height, &border, &depth))
-        return wxSize();
-    return wxSize(int(width), int(height));
+    const unsigned long id = windowId(window);
+    if (!geometry(display(), id, &root, &x, &y, &width, &height, &border, &depth))
+        return wxRect();
+    unsigned long child = 0;
+    if (!translate(display(), id, root, 0, 0, &x, &y, &child))
+        return wxRect();
+    return wxRect(x, y, int(width), int(height));
+}
+
+wxSize RealSize(wxWindow* topLevel)
+{
+    return RealRect(topLevel).GetSize();
 }

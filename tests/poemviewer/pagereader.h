@@ -33,7 +33,9 @@ std::string LinesAmiss(const std::vector<int>& seen, int first, int last);
 
 class wxWindow;
 
-// The size the X server gave a top-level window, asked of the server itself.
+// Where on the screen the X server put a top-level window, and the size it gave it, asked of the
+// server itself.
+wxRect RealRect(wxWindow* topLevel);
 wxSize RealSize(wxWindow* topLevel);
 // What the screen shows in rect (screen coordinates), as the X server holds it.
 wxImage ScreenPart(const wxRect& rect);

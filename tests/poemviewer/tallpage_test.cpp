@@ -1,20 +1,23 @@
 // Poems taller or wider than the screen: paged through with the space bar, every line reaches the
-// screen whole, at every text size.
+// screen whole, at every text size and wherever the frame was dragged.
 #include "collection.h"
 #include "page.h"
 #include "pagereader.h"
 #include "poemapp.h"
 #include "poemcanvas.h"
 #include "poemframe.h"
+#include "settings.h"
 #include "viewerfixture.h"
 #include "wxtest.h"
 
 #include <wx/bitmap.h>
 #include <wx/display.h>
 #include <wx/image.h>
+#include <wx/uiaction.h>
 
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -32,6 +35,7 @@ protected:
         wxSize image;
         std::vector<int> lines; // the coded lines read off the screen
         size_t look;             // the page image, in short
+        wxRect frame;            // where the X server put the frame
     };
 
     // Ends the running viewer and starts it on another collection.
@@ -51,34 +55,56 @@ protected:
     }
 
     // Reads the page off the screen once the screen shows it. The whole page must stand on the
-    // screen, its bottom decoration included, in a window the X server made the page's size.
+    // work area, its bottom decoration included, in a window the X server made the page's size and
+    // put where the page is seen.
     Page ShownPage()
     {
         const wxImage image = PageBitmap->ConvertToImage();
-        const wxRect screen = wxDisplay(TheFrame).GetGeometry();
-        const wxRect page(TheFrame->GetCanvas()->GetScreenPosition(), image.GetSize());
-        const wxRect seen = page.Intersect(screen);
+        const wxRect area = wxDisplay(TheFrame).GetClientArea();
+        wxRect page;
+        wxRect seen;
         wxImage shot;
         const bool shown = PumpUntil([&] {
-            if (seen.IsEmpty())
+            page = RealRect(TheFrame);
+            seen = page.Intersect(area);
+            if (seen.IsEmpty() || page.GetSize() != image.GetSize() || !area.Contains(page))
                 return false;
             TheFrame->GetCanvas()->Update();
             shot = ScreenPart(seen);
-            return RealSize(TheFrame) == image.GetSize() && std::memcmp(shot.GetData(), image.GetSubImage(wxRect(seen.GetPosition() - page.GetPosition(),
-                                                                         seen.GetSize())).GetData(),
-                               size_t(3) * seen.width * seen.height) == 0;
+            const wxImage part = image.GetSubImage(wxRect(seen.GetPosition() - page.GetPosition(), seen.GetSize()));
+            return std::memcmp(shot.GetData(), part.GetData(), size_t(3) * seen.width * seen.height) == 0;
         });
         EXPECT_TRUE(shown) << "page " << PageNumber << ": the screen shows another picture";
-        EXPECT_TRUE(screen.Contains(page)) << "page " << PageNumber << " of " << page.width << " x " << page.height
+        EXPECT_TRUE(area.Contains(page)) << "page " << PageNumber << " of " << page.width << " x " << page.height
                                            << " at " << page.x << "," << page.y << " is not all on the screen";
-        EXPECT_EQ(RealSize(TheFrame), image.GetSize()) << "page " << PageNumber;
+        EXPECT_EQ(page.GetSize(), image.GetSize()) << "page " << PageNumber;
 
-        Page shownPage{PageNumber, image.GetSize(), {}, 0};
-        if (shot.IsOk())
+        Page shownPage{PageNumber, image.GetSize(), {}, 0, page};
+        if (shot.IsOk() && shot.GetSize() == seen.GetSize())
             shownPage.lines = Numbers(ReadCodedLines(shot, wxRect(page.GetPosition() - seen.GetPosition(), page.GetSize())));
         shownPage.look = std::hash<std::string>()(
             std::string(reinterpret_cast<const char*>(image.GetData()), size_t(3) * image.GetWidth() * image.GetHeight()));
         return shownPage;
+    }
+
+    // Drags the page with the left button by the pointer's travel, as a user does. Presses of the
+    // simulated pointer at one spot come as double clicks, however far apart in time: each drag
+    // takes the page at a spot of its own.
+    void DragFrame(const wxPoint& travel)
+    {
+        wxUIActionSimulator mouse;
+        PoemCanvas* canvas = TheFrame->GetCanvas();
+        const wxPoint frame = RealRect(TheFrame).GetPosition();
+        const wxPoint from = frame + wxPoint(40 + 20 * m_drags++, 40);
+        mouse.MouseMove(from);
+        EXPECT_TRUE(PumpUntil([&] { return wxGetMousePosition() == from; }));
+        mouse.MouseDown();
+        EXPECT_TRUE(PumpUntil([&] { return canvas->HasCapture(); }));
+        mouse.MouseMove(from + travel);
+        EXPECT_TRUE(PumpUntil([&] { return RealRect(TheFrame).GetPosition() == frame + travel; }))
+            << "the frame follows the drag";
+        mouse.MouseUp();
+        EXPECT_TRUE(PumpUntil([&] { return !canvas->HasCapture(); }));
     }
 
     // Every page of the one poem of the collection, from its first with the space bar, until the
@@ -100,6 +126,8 @@ protected:
             lines.insert(lines.end(), page.lines.begin(), page.lines.end());
         return lines;
     }
+
+    int m_drags = 0;
 };
 
 TEST_F(TallPageTest, EveryLineOfATallPoemReachesTheScreenAtEverySize)
@@ -173,6 +201,71 @@ TEST_F(TallPageTest, LinesWiderThanTheScreenHideNoNarrowerLine)
         SetPointSize(size);
         EXPECT_EQ(LinesAmiss(AllLines(PageThrough()), 1, 300), "");
     }
+}
+
+// The user drags a page toward the edges of the screen: the next page stands whole on the screen,
+// the frame moved up or left just as far as the page needs and kept where it may stay, and paging
+// on shows every line.
+TEST_F(TallPageTest, AfterADragTheNextPageMovesJustFarEnoughToStandWholeOnTheScreen)
+{
+    const int last = 200;
+    Start("@T Tall\nshort\n@P\n" + std::string(60, 'W') + "\n" + CodedLines(1, last));
+    const wxRect area = wxDisplay(TheFrame).GetClientArea();
+    const struct {
+        const char* name;
+        wxPoint travel;
+    } cases[] = {
+        {"down", wxPoint(0, 400)},
+        {"right", wxPoint(700, 0)},
+        {"down and right", wxPoint(700, 400)},
+        {"a little right, where the next page still fits", wxPoint(20, 0)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TheFrame->Move(area.GetPosition());
+        ASSERT_TRUE(PumpUntil([&] { return RealRect(TheFrame).GetPosition() == area.GetPosition(); }));
+        const wxRect first = ShownPage().frame;
+        ASSERT_LT(first.GetBottom() + c.travel.y, area.GetBottom()) << "the first page is short";
+        DragFrame(c.travel);
+        const wxPoint dragged = RealRect(TheFrame).GetPosition();
+        Key(' ');
+        const std::vector<Page> pages = PageThrough();
+        ASSERT_GT(pages.size(), 2u);
+        EXPECT_EQ(LinesAmiss(AllLines(pages), 1, last), "");
+        const wxRect next = pages[0].frame;
+        EXPECT_GT(next.height, first.height + c.travel.y) << "the second page is tall";
+        EXPECT_TRUE(next.x == dragged.x || (next.x < dragged.x && next.GetRight() == area.GetRight()))
+            << "x " << next.x << " after the drag to " << dragged.x;
+        EXPECT_TRUE(next.y == dragged.y || (next.y < dragged.y && next.GetBottom() == area.GetBottom()))
+            << "y " << next.y << " after the drag to " << dragged.y;
+    }
+}
+
+// The settings may place the frame off the screen; it stays where they put it, page after page.
+TEST_F(TallPageTest, AFrameThatTheSettingsPlaceOffTheScreenStaysThere)
+{
+    const std::string settings = std::string(SettingsFileName().fn_str());
+    const wxRect area = wxDisplay().GetClientArea();
+    const struct {
+        const char* name;
+        wxPoint place;
+    } cases[] = {
+        {"left of the screen", wxPoint(area.x - 40, area.y + 100)},
+        {"above the screen", wxPoint(area.x + 100, area.y - 30)},
+        {"right of the screen", wxPoint(area.GetRight() + 20, area.y + 100)},
+        {"below the screen", wxPoint(area.x + 100, area.GetBottom() + 80)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::ofstream(settings) << "[Lorvanic]\nX=" << c.place.x << "\nY=" << c.place.y << "\n";
+        Restart("@T Tall\nshort\n@P\n" + CodedLines(1, 200));
+        EXPECT_TRUE(PumpUntil([&] { return RealRect(TheFrame).GetPosition() == c.place; }));
+        const wxSize small = RealSize(TheFrame);
+        Key(' ');
+        EXPECT_TRUE(PumpUntil([&] { return RealSize(TheFrame).GetHeight() > small.GetHeight(); }));
+        EXPECT_EQ(RealRect(TheFrame).GetPosition(), c.place);
+    }
+    std::filesystem::remove(settings);
 }
 
 } // namespace
