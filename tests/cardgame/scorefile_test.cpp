@@ -52,6 +52,15 @@ bool IsUtf8(const std::string& bytes)
     return bytes.empty() || !wxString::FromUTF8(bytes.data(), bytes.size()).empty();
 }
 
+// A score file as a test writes it, the players the first run then lists, and how many messages
+// that run shows.
+struct FileCase {
+    const char* what;
+    std::string bytes;
+    std::vector<Player> expected;
+    size_t messages;
+};
+
 class ScoreFileTest : public testing::Test {
 protected:
     RecordedMessages<MessageBoxFunction> m_messages{SetPatienceMessageBox};
@@ -112,13 +121,7 @@ TEST_F(ScoreFileTest, BytesThatAreNotUtf8SpoilNoOtherRecord)
     const Player cafe{CAFE, {2, 5, 60}};
     const Player intactTester{"Tester", {1, 3, 20}};
     const Player resetTester{"Tester", {0, 0, 0}};
-    struct Case {
-        const char* what;
-        std::string bytes;
-        std::vector<Player> expected;
-        size_t messages;
-    };
-    const Case cases[] = {
+    const FileCase cases[] = {
         {"a comment with a Latin-1 letter", file + "# note\xE9\n", {cafe, intactTester}, 0},
         {"a Latin-1 letter in another record's value", Replaced(file, "Wins=1", "Wins=1\xE9"), {cafe, resetTester}, 1},
         {"a Latin-1 letter in another player's group", Replaced(file, "[Players/Tester]", "[Players/Test\xE9r]"),
@@ -131,7 +134,7 @@ TEST_F(ScoreFileTest, BytesThatAreNotUtf8SpoilNoOtherRecord)
          file + "[Players/Jos\xE9]\n" + RecordLines(wxString::FromUTF8("Jos\xC3\xA9"), {4, 4, 80}),
          {cafe, {"Jos\xC3\xA9", {4, 4, 80}}, intactTester}, 0},
     };
-    for (const Case& c : cases) {
+    for (const FileCase& c : cases) {
         SCOPED_TRACE(c.what);
         Check(c.bytes, wxString::FromUTF8(CAFE), c.expected, c.messages);
     }
@@ -144,13 +147,7 @@ TEST_F(ScoreFileTest, NoContentRaisesALibraryAlert)
     const Player intactAnn{"Ann", {1, 2, 30}};
     const Player intactBob{"Bob", {3, 4, 50}};
     const Player resetAnn{"Ann", {0, 0, 0}};
-    struct Case {
-        const char* what;
-        std::string bytes;
-        std::vector<Player> expected;
-        size_t messages;
-    };
-    const Case cases[] = {
+    const FileCase cases[] = {
         {"a group line twice", ann + "[Players/Ann]\n" + RecordLines("Ann", {9, 9, 90}), {intactAnn}, 0},
         {"a group line twice, in other letters", ann + "[players/ANN]\nScore=5\n", {intactAnn}, 0},
         {"a group line twice, by another path", ann + "[/Players//Ann/]\nScore=5\n", {intactAnn}, 0},
@@ -169,7 +166,7 @@ TEST_F(ScoreFileTest, NoContentRaisesALibraryAlert)
         {"a quoted value with a quote inside", "[General]\nLastPlayer=\"A\"n\"\n" + ann, {intactAnn}, 0},
         {"damage only", "=\n[\n]\n[]x\n!=\nx\n[..]\n\\\n[Players/\\]\n", {resetAnn}, 0},
     };
-    for (const Case& c : cases) {
+    for (const FileCase& c : cases) {
         SCOPED_TRACE(c.what);
         Check(c.bytes, "Ann", c.expected, c.messages);
     }
@@ -211,13 +208,7 @@ TEST_F(ScoreFileTest, KeysUnderARepeatedGroupLineCountForThatGroup)
     const Player intactAnn{"Ann", {1, 2, 30}};
     const Player intactBob{"Bob", {3, 4, 50}};
     const Player resetAnn{"Ann", {0, 0, 0}};
-    struct Case {
-        const char* what;
-        std::string bytes;
-        std::vector<Player> expected;
-        size_t messages;
-    };
-    const Case cases[] = {
+    const FileCase cases[] = {
         {"the first line empty", "[Players/Ann]\n[Players/Ann]\n" + annRecord, {intactAnn}, 0},
         {"the record split by another group", "[Players/Ann]\n" + scoreAndGames + bob + "[Players/Ann]\n" + winsAndCheck,
          {intactAnn, intactBob}, 0},
@@ -234,7 +225,7 @@ TEST_F(ScoreFileTest, KeysUnderARepeatedGroupLineCountForThatGroup)
         {"the group above the top keeps its lines out", "[Players/Ann]\n" + scoreAndGames + "[../Players/Ann]\n"
              + winsAndCheck, {resetAnn}, 0},
     };
-    for (const Case& c : cases) {
+    for (const FileCase& c : cases) {
         SCOPED_TRACE(c.what);
         const std::vector<std::string> written = LiveLines(Check(c.bytes, "Ann", c.expected, c.messages));
         // The group stands in the file once, with the whole record under it.
