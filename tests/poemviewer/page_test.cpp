@@ -28,23 +28,19 @@ void PrintTo(const wxColour& colour, std::ostream* out)
 
 namespace {
 
-// Measures pages on a memory bitmap, with the fonts, pens and icons the viewer makes at start-up.
-class MeasureTest : public PoemTest {
+// Measures pages on a memory bitmap.
+class MeasureTest : public DrawingTest {
 protected:
     void SetUp() override
     {
-        PoemTest::SetUp();
-        CreatePens();
-        CreateFonts();
-        CreateCornerIcons();
+        DrawingTest::SetUp();
         m_bitmap.Create(10, 10);
         m_dc.SelectObject(m_bitmap);
     }
     void TearDown() override
     {
         m_dc.SelectObject(wxNullBitmap);
-        StopViewer();
-        PoemTest::TearDown();
+        DrawingTest::TearDown();
     }
 
     wxSize Measure(const char* text, int page = 0)

@@ -30,21 +30,8 @@ std::string Loaded(const std::string& text)
     return loaded;
 }
 
-class PagePassTest : public PoemTest {
+class PagePassTest : public DrawingTest {
 protected:
-    void SetUp() override
-    {
-        PoemTest::SetUp();
-        CreatePens();
-        CreateFonts();
-        CreateCornerIcons();
-    }
-    void TearDown() override
-    {
-        StopViewer();
-        PoemTest::TearDown();
-    }
-
     // Lays out every page of the text in turn as LayoutPage does, each on an image of its own
     // size, and reads the coded lines each image shows. Whatever differ(true) changes is seen by
     // the drawing pass alone. The drawing pass leaves the page's end and the title it hands on as

@@ -131,6 +131,20 @@ void PoemTest::TearDown()
     SetPoemTextPrompt(m_previousPrompt);
 }
 
+void DrawingTest::SetUp()
+{
+    PoemTest::SetUp();
+    CreatePens();
+    CreateFonts();
+    CreateCornerIcons();
+}
+
+void DrawingTest::TearDown()
+{
+    StopViewer();
+    PoemTest::TearDown();
+}
+
 void ViewerTest::Start(const std::string& collection)
 {
     m_directory.Write("poems.dat", collection);

@@ -68,6 +68,13 @@ private:
     MessageBoxFunction m_previousBox = nullptr;
 };
 
+// Lays pages out without the frame, with the fonts, pens and icons the viewer makes at start-up.
+class DrawingTest : public PoemTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+};
+
 // Starts the whole viewer on a collection written into the scratch directory.
 class ViewerTest : public PoemTest {
 protected:
