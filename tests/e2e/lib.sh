@@ -22,7 +22,9 @@ fail() {
 }
 
 start_display() {
-    exec 4< <(Xvfb -displayfd 1 -screen 0 1280x1024x24 -nolisten tcp 2>/dev/null)
+    # Without -noreset the server starts afresh whenever its last client goes, and a program that
+    # connects just then, while xdotool comes and goes, finds no display.
+    exec 4< <(Xvfb -displayfd 1 -screen 0 1280x1024x24 -nolisten tcp -noreset 2>/dev/null)
     XVFB_PID=$!
     local display
     read -r -u 4 display
