@@ -5,10 +5,10 @@
 #include <wx/wxcrt.h>
 
 #include <iterator>
-#include <string>
 #include <list>
 #include <map>
 #include <set>
+#include <string>
 
 namespace {
 

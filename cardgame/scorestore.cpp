@@ -113,7 +113,10 @@ bool FolderInThePlace(const wxString& path)
 bool LinkTarget(const wxString& path, wxString* target)
 {
     namespace fs = std::filesystem;
-    fs::path name(std::string(path.fn_str()));
+    const wxCharBuffer bytes = path.fn_str();
+    if (!bytes.data())
+        return false;
+    fs::path name(bytes.data());
     std::error_code error;
     for (int hop = 0; fs::is_symlink(name, error); ++hop) {
         if (hop == MAX_LINK_HOPS)
