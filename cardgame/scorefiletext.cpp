@@ -8,17 +8,33 @@
 #include <list>
 #include <map>
 #include <set>
+#include <string>
 
 namespace {
 
 const char UTF8_MARK[] = "\xEF\xBB\xBF";
+
+// The marks of the wide encodings, UTF-32 first: its little-endian mark begins with UTF-16's.
+struct WideMark {
+    const char* bytes;
+    size_t unitSize;
+    bool bigEndian;
+};
+const WideMark WIDE_MARKS[] = {
+    {"\xFF\xFE\0\0", 4, false}, {"\0\0\xFE\xFF", 4, true}, {"\xFF\xFE", 2, false}, {"\xFE\xFF", 2, true}};
+const char32_t HIGH_SURROGATE = 0xD800;
+const char32_t LOW_SURROGATE = 0xDC00;
+const char32_t AFTER_SURROGATES = 0xE000;
+const char32_t LAST_CHARACTER = 0x10FFFF;
+const char32_t SUPPLEMENTARY = 0x10000;
 const wxUniChar COMMENT = '#';
 const wxUniChar OTHER_COMMENT = ';';
 const wxUniChar ESCAPE = '\\';
 const wxUniChar QUOTE = '"';
 const wxUniChar IMMUTABLE = '!';
 const wxUniChar SEPARATOR = '/';
-const wxUniChar REPLACEMENT = 0xFFFD;
+const char32_t REPLACEMENT_CHARACTER = 0xFFFD;
+const wxUniChar REPLACEMENT = REPLACEMENT_CHARACTER;
 
 // Strict UTF-8: no overlong forms, no surrogates, nothing beyond U+10FFFF. The library's own
 // decoder takes all of these and then cannot write them back.
@@ -64,6 +80,65 @@ bool IsUtf8(const char* bytes, size_t length)
         at += following + 1;
     }
     return true;
+}
+
+void AppendUtf8(std::string* text, char32_t character)
+{
+    if (character < 0x80) {
+        *text += char(character);
+        return;
+    }
+    const int following = character < 0x800 ? 1 : character < SUPPLEMENTARY ? 2 : 3;
+    static const unsigned char LEADS[] = {0, 0xC0, 0xE0, 0xF0};
+    *text += char(LEADS[following] | (character >> (6 * following)));
+    for (int k = following - 1; k >= 0; --k)
+        *text += char(0x80 | ((character >> (6 * k)) & 0x3F));
+}
+
+char32_t UnitAt(const std::string& bytes, size_t at, const WideMark& mark)
+{
+    char32_t unit = 0;
+    for (size_t k = 0; k < mark.unitSize; ++k)
+        unit = unit << 8 | static_cast<unsigned char>(bytes[at + (mark.bigEndian ? k : mark.unitSize - 1 - k)]);
+    return unit;
+}
+
+// A text in a wide encoding as UTF-8. A lone surrogate, a code beyond the last character or a unit
+// cut short by the end of the file becomes a replacement character, which spoils only its own line.
+std::string Utf8OfWide(const std::string& bytes, const WideMark& mark)
+{
+    std::string text;
+    size_t at = mark.unitSize;
+    while (at + mark.unitSize <= bytes.size()) {
+        char32_t character = UnitAt(bytes, at, mark);
+        at += mark.unitSize;
+        const bool high = character >= HIGH_SURROGATE && character < LOW_SURROGATE;
+        if (mark.unitSize == 2 && high && at + 2 <= bytes.size()) {
+            const char32_t low = UnitAt(bytes, at, mark);
+            if (low >= LOW_SURROGATE && low < AFTER_SURROGATES) {
+                character = SUPPLEMENTARY + ((character - HIGH_SURROGATE) << 10) + (low - LOW_SURROGATE);
+                at += 2;
+            }
+        }
+        if ((character >= HIGH_SURROGATE && character < AFTER_SURROGATES) || character > LAST_CHARACTER)
+            character = REPLACEMENT_CHARACTER;
+        AppendUtf8(&text, character);
+    }
+    if (at < bytes.size())
+        AppendUtf8(&text, REPLACEMENT_CHARACTER);
+    return text;
+}
+
+// The file's text as UTF-8 or single bytes, without a byte-order mark.
+std::string NarrowText(const std::string& bytes)
+{
+    for (const WideMark& mark : WIDE_MARKS) {
+        if (bytes.compare(0, mark.unitSize, mark.bytes, mark.unitSize) == 0)
+            return Utf8OfWide(bytes, mark);
+    }
+    if (bytes.compare(0, sizeof UTF8_MARK - 1, UTF8_MARK) == 0)
+        return bytes.substr(sizeof UTF8_MARK - 1);
+    return bytes;
 }
 
 wxString DecodedLine(const char* bytes, size_t length)
@@ -247,11 +322,12 @@ wxString LineCleaner::KeyLine(const wxString& line, size_t start)
 
 } // namespace
 
-wxString ScoreFileText(const std::string& bytes)
+wxString ScoreFileText(const std::string& file)
 {
+    const std::string bytes = NarrowText(file);
     LineCleaner cleaner;
     // Lines end where the configuration ends them: at CR LF, LF or a lone CR.
-    size_t start = bytes.compare(0, sizeof UTF8_MARK - 1, UTF8_MARK) == 0 ? sizeof UTF8_MARK - 1 : 0;
+    size_t start = 0;
     while (start < bytes.size()) {
         size_t end = bytes.find_first_of("\r\n", start);
         if (end == std::string::npos)

@@ -15,6 +15,7 @@
 
 #include <climits>
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <utility>
 
@@ -33,6 +34,9 @@ const std::int32_t CHECK_START = 0x1D3A5;
 const int CHECK_LEFT_SHIFT = 4;
 const int CHECK_RIGHT_SHIFT = 17;
 const std::int32_t CHECK_MASK = 0x07FFFFFF;
+
+// As many links as the system follows in a path.
+const int MAX_LINK_HOPS = 40;
 
 // The configuration reads '/' as a separator and "." or ".." as relative steps, so such names
 // are stored with these sequences instead. It also writes a line break inside a group name as it
@@ -98,10 +102,32 @@ int CompareNames(const wxString& first, const wxString& second)
 }
 
 // The temporary file is written beside the target and renamed over it; over a folder the rename
-// fails and leaves that file behind. (A link is replaced, so it is no obstacle.)
+// fails and leaves that file behind.
 bool FolderInThePlace(const wxString& path)
 {
     return wxFileName::Exists(path, wxFILE_EXISTS_DIR | wxFILE_EXISTS_NO_FOLLOW);
+}
+
+// Where the file really lives: at the end of the links in its place, so that a rename over it
+// leaves them links. False for links that never end, through which nothing can be written.
+bool LinkTarget(const wxString& path, wxString* target)
+{
+    namespace fs = std::filesystem;
+    const wxCharBuffer bytes = path.fn_str();
+    if (!bytes.data())
+        return false;
+    fs::path name(bytes.data());
+    std::error_code error;
+    for (int hop = 0; fs::is_symlink(name, error); ++hop) {
+        if (hop == MAX_LINK_HOPS)
+            return false;
+        const fs::path text = fs::read_symlink(name, error);
+        if (error)
+            return false;
+        name = text.is_absolute() ? text : name.parent_path() / text;
+    }
+    *target = wxString(name.c_str(), *wxConvFileName);
+    return true;
 }
 
 // The file's bytes; false when a file stands there that could not be read.
@@ -179,10 +205,11 @@ wxString ScoreStore::FilePath() const
 bool ScoreStore::WriteFile(const wxString& path)
 {
     // Nothing was read from what stands there, so whatever the store holds is lost.
-    if (m_fileUnread || FolderInThePlace(path))
+    wxString target;
+    if (m_fileUnread || !LinkTarget(path, &target) || FolderInThePlace(target))
         return false;
     wxLogNull quiet;
-    wxTempFileOutputStream file(path);
+    wxTempFileOutputStream file(target);
     return m_config->Save(file, wxConvUTF8) && file.Commit();
 }
 

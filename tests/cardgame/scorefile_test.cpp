@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <wx/arrstr.h>
+#include <wx/strconv.h>
 
 #include <algorithm>
 #include <string>
@@ -137,6 +138,71 @@ TEST_F(ScoreFileTest, BytesThatAreNotUtf8SpoilNoOtherRecord)
     for (const FileCase& c : cases) {
         SCOPED_TRACE(c.what);
         Check(c.bytes, wxString::FromUTF8(CAFE), c.expected, c.messages);
+    }
+}
+
+// The text as an editor saves it in a wide encoding: the byte-order mark, then the text.
+std::string Encoded(const wxMBConv& encoding, const std::string& utf8)
+{
+    const wxString text = wxString(wxUniChar(0xFEFF)) + wxString::FromUTF8(utf8);
+    size_t length = 0;
+    const wxCharBuffer bytes = encoding.cWC2MB(text.wc_str(), text.length(), &length);
+    EXPECT_NE(length, wxCONV_FAILED);
+    return length == wxCONV_FAILED ? std::string() : std::string(bytes.data(), length);
+}
+
+TEST_F(ScoreFileTest, AFileWithAByteOrderMarkIsReadInItsEncoding)
+{
+    const std::string zoe = "Zo\xC3\xAB";
+    const std::string clef = "Clef \xF0\x9D\x84\x9E";
+    const std::string bob = "[Players/Bob]\n" + RecordLines("Bob", {3, 4, 50});
+    const std::string file = "[General]\nLastPlayer=Alice\n[Players/Alice]\n" + RecordLines("Alice", {2, 5, 100})
+        + "[Players/" + zoe + "]\n" + RecordLines(wxString::FromUTF8(zoe), {1, 6, 70}) + "[Players/" + clef + "]\n"
+        + RecordLines(wxString::FromUTF8(clef), {4, 9, 210}) + bob;
+    const Player alice{"Alice", {2, 5, 100}};
+    const Player intactZoe{zoe, {1, 6, 70}};
+    const Player intactClef{clef, {4, 9, 210}};
+    const Player intactBob{"Bob", {3, 4, 50}};
+    const std::vector<Player> everyone{alice, intactBob, intactClef, intactZoe};
+    // A lone surrogate in Bob's name leaves a name whose check fails, and no other record harmed.
+    const std::vector<Player> bobDamaged{alice, {"B\xEF\xBF\xBD" "b", {0, 0, 0}}, intactClef, intactZoe};
+    const auto replacedUnit = [](std::string bytes, const std::string& from, std::string to) {
+        const size_t at = bytes.find(from);
+        EXPECT_NE(at, std::string::npos) << "the case's text is in the file";
+        return at == std::string::npos ? bytes : bytes.replace(at, from.size(), to);
+    };
+    const std::string utf16Bo = std::string("B\0o\0", 4);
+    const FileCase cases[] = {
+        {"UTF-16, little-endian", Encoded(wxMBConvUTF16LE(), file), everyone, 0},
+        {"UTF-16, big-endian", Encoded(wxMBConvUTF16BE(), file), everyone, 0},
+        {"UTF-32, little-endian", Encoded(wxMBConvUTF32LE(), file), everyone, 0},
+        {"UTF-32, big-endian", Encoded(wxMBConvUTF32BE(), file), everyone, 0},
+        {"UTF-16 with lines ended by CR LF", Encoded(wxMBConvUTF16LE(), Replaced(file, "\n", "\r\n")), everyone, 0},
+        {"UTF-16 with an odd byte at the end", Encoded(wxMBConvUTF16LE(), file) + "x", everyone, 0},
+        {"UTF-16 cut in the last line", Encoded(wxMBConvUTF16BE(), file + "# cut") + std::string("\0", 1), everyone, 0},
+        {"UTF-32 cut in the last line", Encoded(wxMBConvUTF32LE(), file + "# cut") + std::string("\0\0", 2), everyone,
+         0},
+        {"UTF-16 with a lone surrogate in a comment",
+         Encoded(wxMBConvUTF16LE(), file + "# x") + std::string("\x00\xD8", 2), everyone, 0},
+        {"UTF-16 with a lone surrogate in a name",
+         replacedUnit(Encoded(wxMBConvUTF16LE(), file), utf16Bo, std::string("B\0\x00\xDC", 4)), bobDamaged, 1},
+        {"UTF-16 with a surrogate pair the wrong way round",
+         replacedUnit(Encoded(wxMBConvUTF16LE(), file), utf16Bo, std::string("B\0\x00\xDC\x00\xD8", 6)),
+         {alice, {"B\xEF\xBF\xBD\xEF\xBF\xBD" "b", {0, 0, 0}}, intactClef, intactZoe}, 1},
+        {"UTF-32 with a character beyond the last",
+         replacedUnit(Encoded(wxMBConvUTF32BE(), file), std::string("\0\0\0B\0\0\0o", 8),
+                      std::string("\0\0\0B\0\x11\0\0", 8)),
+         bobDamaged, 1},
+        {"UTF-32 with a surrogate",
+         replacedUnit(Encoded(wxMBConvUTF32LE(), file), std::string("B\0\0\0o\0\0\0", 8),
+                      std::string("B\0\0\0\x00\xDC\0\0", 8)),
+         bobDamaged, 1},
+        {"UTF-16 with a NUL in a comment", Encoded(wxMBConvUTF16LE(), file + "# a") + std::string("\0\0", 2), everyone,
+         0},
+    };
+    for (const FileCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        Check(c.bytes, wxString::FromUTF8(zoe), c.expected, c.messages);
     }
 }
 

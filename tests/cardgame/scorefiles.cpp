@@ -44,10 +44,15 @@ wxString ReadScoreFile(const wxString& appName)
     return text;
 }
 
+void WriteFileBytes(const wxString& path, const std::string& bytes)
+{
+    std::ofstream file(path.ToStdString(), std::ios::binary | std::ios::trunc);
+    file << bytes;
+}
+
 void WriteScoreFileBytes(const wxString& appName, const std::string& bytes)
 {
-    std::ofstream file(ScoreFilePath(appName).ToStdString(), std::ios::binary | std::ios::trunc);
-    file << bytes;
+    WriteFileBytes(ScoreFilePath(appName), bytes);
 }
 
 std::string ReadScoreFileBytes(const wxString& appName)

@@ -23,6 +23,7 @@ void WriteScoreFile(const wxString& appName, const wxString& text);
 wxString ReadScoreFile(const wxString& appName);
 
 // The file's bytes as they are, for files that need not be UTF-8.
+void WriteFileBytes(const wxString& path, const std::string& bytes);
 void WriteScoreFileBytes(const wxString& appName, const std::string& bytes);
 std::string ReadScoreFileBytes(const wxString& appName);
 

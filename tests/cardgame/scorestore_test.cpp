@@ -12,13 +12,25 @@
 #include <wx/filename.h>
 #include <wx/utils.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <climits>
 #include <iterator>
 #include <memory>
+#include <set>
+#include <string>
+#include <vector>
 
 namespace {
+
+// What a link says, or an empty string when the path is no link.
+std::string LinkText(const wxString& path)
+{
+    char text[PATH_MAX] = {};
+    const ssize_t length = readlink(path.fn_str(), text, sizeof text - 1);
+    return length > 0 ? std::string(text, size_t(length)) : std::string();
+}
 
 wxArrayString Names(ScoreStore& store)
 {
@@ -307,11 +319,12 @@ TEST_F(ScoreStoreTest, AFolderInTheFilesPlaceLosesTheScoresAndLeavesNothingBehin
         bool changed;
         bool reported;
     };
-    // The library renames its temporary file over the target: that replaces a link, never a folder.
+    // The file is written through a link, so a folder at the link's end is in the file's place too.
     const Case cases[] = {
         {"folder, a record written", FOLDER, true, true},
         {"folder, nothing changed", FOLDER, false, false},
-        {"link to a folder, a record written", LINK_TO_FOLDER, true, false},
+        {"link to a folder, a record written", LINK_TO_FOLDER, true, true},
+        {"link to a folder, nothing changed", LINK_TO_FOLDER, false, false},
     };
     const wxString home = wxGetHomeDir();
     int n = 0;
@@ -345,12 +358,108 @@ TEST_F(ScoreStoreTest, AFolderInTheFilesPlaceLosesTheScoresAndLeavesNothingBehin
             EXPECT_EQ(MessageRecorder::shown[0].text,
                       "The score file could not be written:\n" + target + "\nThe scores of this session are lost.");
         }
-        if (c.place == FOLDER) {
-            EXPECT_EQ(FolderEntries(caseHome), before);
+        EXPECT_EQ(FolderEntries(caseHome), before);
+        EXPECT_TRUE(FolderEntries(c.place == FOLDER ? target : folder).empty());
+        if (c.place == LINK_TO_FOLDER) {
+            EXPECT_EQ(LinkText(target), folder.utf8_string()) << "the link stays";
+        }
+    }
+}
+
+TEST_F(ScoreStoreTest, AScoreFileThatIsALinkIsWrittenThroughIt)
+{
+    // A link's text; "$" stands for the case's home folder, so that absolute links can be made.
+    struct Link {
+        const char* path;
+        const char* text;
+    };
+    struct Case {
+        const char* what;
+        // The link in the score file's place, and the links it leads through.
+        const char* scoreLink;
+        std::vector<Link> further;
+        // Where the links end, and whether a file with Alice's record stands there.
+        const char* target;
+        bool targetThere;
+        bool written;
+    };
+    const Case cases[] = {
+        {"an absolute link into another folder", "$/dotfiles/scores", {}, "dotfiles/scores", true, true},
+        {"a relative link", "dotfiles/scores", {}, "dotfiles/scores", true, true},
+        {"a chain of links, each relative to its own folder or absolute", "links/one",
+         {{"links/one", "two"}, {"links/two", "$/links/three"}, {"links/three", "../dotfiles/scores"}},
+         "dotfiles/scores", true, true},
+        {"a link to a missing file", "dotfiles/scores", {}, "dotfiles/scores", false, true},
+        {"a chain of links to a missing file", "links/one", {{"links/one", "../dotfiles/scores"}}, "dotfiles/scores",
+         false, true},
+        {"a link into a missing folder", "missing/scores", {}, "missing/scores", false, false},
+        {"a link through a file as if it were a folder", "dotfiles/plain/scores", {}, "dotfiles/plain/scores", false,
+         false},
+        {"a loop of links", "links/one", {{"links/one", "two"}, {"links/two", "one"}}, "links/one", false, false},
+    };
+    const Record before{1, 2, 30};
+    const Record after{2, 3, 40};
+    const wxString home = wxGetHomeDir();
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        MessageRecorder::Reset();
+        const wxString caseHome = wxString::Format("%s/link-home-%d", home, ++n);
+        const auto inHome = [&caseHome](const wxString& text) {
+            return (text.StartsWith("$") ? caseHome + text.Mid(1) : text).utf8_string();
+        };
+        const wxString scoreFile = caseHome + "/" + m_appName;
+        const wxString target = caseHome + "/" + c.target;
+        for (const char* folder : {"", "/dotfiles", "/links"})
+            ASSERT_TRUE(wxMkdir(caseHome + folder));
+        WriteFileBytes(caseHome + "/dotfiles/plain", "not a folder\n");
+        ASSERT_EQ(symlink(inHome(c.scoreLink).c_str(), scoreFile.fn_str()), 0);
+        for (const Link& link : c.further)
+            ASSERT_EQ(symlink(inHome(link.text).c_str(), (caseHome + "/" + link.path).fn_str()), 0);
+        if (c.targetThere) {
+            WriteFileBytes(target, "[Players/Alice]\n" + RecordLines("Alice", before));
+            ASSERT_EQ(chmod(target.fn_str(), 0640), 0);
+        }
+        const auto everything = [&caseHome]() {
+            std::set<std::string> entries;
+            for (const char* folder : {"", "/dotfiles", "/links"}) {
+                for (const wxString& entry : FolderEntries(caseHome + folder))
+                    entries.insert(folder + ("/" + entry.utf8_string()));
+            }
+            return entries;
+        };
+        std::set<std::string> expected = everything();
+        if (c.written)
+            expected.insert(std::string("/") + c.target);
+
+        ScopedHome scoresHome(caseHome);
+        EXPECT_EQ(Read(Open(), "Alice"), c.targetThere ? before : (Record{0, 0, 0}));
+        m_store->WriteScore("Alice", after.wins, after.games, after.score);
+        Close();
+
+        EXPECT_EQ(LinkText(scoreFile), inHome(c.scoreLink)) << "the link stays";
+        for (const Link& link : c.further)
+            EXPECT_EQ(LinkText(caseHome + "/" + link.path), inHome(link.text)) << link.path;
+        EXPECT_EQ(everything(), expected) << "nothing is left beside the target";
+        if (!c.written) {
+            ASSERT_EQ(MessageRecorder::shown.size(), 1u);
+            EXPECT_EQ(MessageRecorder::shown[0].text,
+                      "The score file could not be written:\n" + scoreFile + "\nThe scores of this session are lost.");
             continue;
         }
-        EXPECT_TRUE(wxFileName::FileExists(target)) << "the link was replaced by the file";
-        EXPECT_TRUE(FolderEntries(folder).empty());
+        EXPECT_TRUE(MessageRecorder::shown.empty());
+        struct stat written;
+        ASSERT_EQ(lstat(target.fn_str(), &written), 0);
+        EXPECT_TRUE(S_ISREG(written.st_mode));
+        if (c.targetThere) {
+            EXPECT_EQ(written.st_mode & 07777, 0640u) << "the target keeps its permissions";
+        }
+        ScoreStore& next = Open();
+        EXPECT_EQ(next.GetLastPlayer(), "Alice");
+        EXPECT_EQ(Read(next, "Alice"), after) << "the next run reads what this one wrote";
+        Close();
+        EXPECT_EQ(LinkText(scoreFile), inHome(c.scoreLink)) << "the link stays after the next run";
+        EXPECT_TRUE(MessageRecorder::shown.empty());
     }
 }
 

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Quarrendale with a score file damaged by hand: a byte that is not UTF-8, a group line twice, a
 # record split over two lines of its group, a line without a key and a value that is not a number
-# in a record that lacks a key.
+# in a record that lacks a key; then a file saved as UTF-16. Throughout, the score file is a link
+# into a dotfiles folder, to a file the first run creates.
 # No box of the library's own appears, the edited record is reported and reset, the split one is
-# written back whole under one group line, and the whole ones reach the next run unchanged.
+# written back whole under one group line, the whole ones reach the next run unchanged, and the
+# link stays a link.
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/brisknell_steps.sh"
 brisknell=$1
@@ -56,6 +58,8 @@ exit_quietly() {
 }
 
 start_display
+mkdir -p "$HOME/dotfiles"
+ln -s dotfiles/brisknell "$scores"
 
 # A first run leaves a real record: Café abandons one game.
 run_until "Player Selection"
@@ -104,4 +108,30 @@ watch 2 Quarrendale
 exit_quietly "the next run"
 expect_eq "$(player_lines 'Caf\\\?é')" "$cafe_record" "Café's record after the next run"
 grep -qx "LastPlayer=$cafe" "$scores" || fail "the last player is Café"
+
+# A file an editor saved as UTF-16 with its mark. The prompt offers its last player, Alice; her
+# record passes its check, and a game is added to it. The number after "Check=" is the check value
+# of this record.
+printf '[General]\nLastPlayer=Alice\n[Players/Alice]\nScore=100\nGames=5\nWins=2\nCheck=37067854\n' |
+    iconv -f UTF-8 -t UTF-16LE | { printf '\xff\xfe'; cat; } >"$scores"
+run_until "Player Selection"
+choose_player ""
+watch 2 Quarrendale
+turn_stock
+menu "$(wait_window Quarrendale)" g x
+press_box_button Warning 3 17
+wait_for_exit 15 || fail "Yes ends the run on the UTF-16 file"
+iconv -f UTF-8 -t UTF-8 "$scores" >/dev/null || fail "the close writes the UTF-16 file's records as UTF-8"
+alice_record=$(player_lines Alice)
+grep -qx "Games=6" <<<"$alice_record" || fail "Alice's five games and the one abandoned: $alice_record"
+grep -qx "Wins=2" <<<"$alice_record" || fail "Alice's two wins: $alice_record"
+
+# The next run reads what that close wrote as the same record.
+run_until "Player Selection"
+choose_player Alice
+watch 2 Quarrendale
+exit_quietly "the run after the UTF-16 file"
+expect_eq "$(player_lines Alice)" "$alice_record" "Alice's record after the next run"
+expect_eq "$(readlink "$scores")" dotfiles/brisknell "the link in the score file's place"
+expect_eq "$(ls -A "$HOME/dotfiles")" brisknell "the dotfiles folder's contents"
 echo "brisknell_scorefile: all checks passed"

@@ -1,16 +1,19 @@
 #!/usr/bin/env bash
-# Quarrendale when its score file cannot be written, the home folder missing or a folder in the
-# file's place: the warning comes while the table still stands, the program ends normally, and the
-# home folder holds nothing new.
+# Quarrendale when its score file cannot be written, the home folder missing, a folder in the
+# file's place or a link into a missing folder there: the warning comes while the table still
+# stands, the program ends normally, and the home folder holds nothing new.
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/brisknell_steps.sh"
 brisknell=$1
 
 start_display
-for place in missing folder; do
+for place in missing folder link; do
     export HOME="$E2E_DIR/home-$place"
     if [ "$place" = folder ]; then
         mkdir -p "$HOME/brisknell"
+    elif [ "$place" = link ]; then
+        mkdir -p "$HOME"
+        ln -s "$HOME/dotfiles/brisknell" "$HOME/brisknell"
     fi
     start_program "$brisknell"
     choose_player Ann
@@ -39,6 +42,9 @@ for place in missing folder; do
 
     if [ "$place" = missing ]; then
         [ ! -e "$HOME" ] || fail "the missing home folder stays missing"
+    elif [ "$place" = link ]; then
+        expect_eq "$(ls -A "$HOME")" brisknell "the home folder's contents"
+        expect_eq "$(readlink "$HOME/brisknell")" "$HOME/dotfiles/brisknell" "the link in the file's place"
     else
         expect_eq "$(ls -A "$HOME")" brisknell "the home folder's contents"
         expect_eq "$(ls -A "$HOME/brisknell")" "" "the folder in the file's place"

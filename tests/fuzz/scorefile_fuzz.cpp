@@ -1,5 +1,6 @@
 // Fuzz target: the score file with any content, read and rewritten for any player names, and read
-// again by the next run, also with each group's lines split over two lines for the group.
+// again by the next run, also with each group's lines split over two lines for the group and saved
+// in a wide encoding.
 #include "fuzzsupport.h"
 
 #include "messagebox.h"
@@ -7,6 +8,7 @@
 
 #include <wx/arrstr.h>
 #include <wx/log.h>
+#include <wx/strconv.h>
 
 #include <wx/crt.h>
 
@@ -218,28 +220,41 @@ UNTRACED std::string SplitGroups(const std::string& file)
     return kept + moved;
 }
 
-// A run on the file split by groups lists the same players with the same records, as the next run
-// on the file itself does.
-void CheckSplitGroups(const std::string& file, const Held& held)
+// A run on the file as given lists the same players with the same records, as the next run on the
+// store's own file does.
+void CheckSameRun(const std::string& how, const std::string& file, const Held& held)
 {
-    // A run that listed no player wrote nothing: the file is still the input, which need not be text.
-    if (held.players.empty())
-        return;
-    WriteBytes(PrivateDir() + "/" + APP_NAME, SplitGroups(file));
+    WriteBytes(PrivateDir() + "/" + APP_NAME, file);
     ScoreStore store(APP_NAME);
     if (store.GetLastPlayer() != held.lastPlayer)
-        Fail("with split groups the last player " + Quoted(held.lastPlayer) + " came back as "
-             + Quoted(store.GetLastPlayer()));
-    const Held split = ReadAll(store);
-    if (split.players.size() != held.players.size())
-        Fail("with split groups the run lists " + std::to_string(split.players.size()) + " players, not "
+        Fail(how + " the last player " + Quoted(held.lastPlayer) + " came back as " + Quoted(store.GetLastPlayer()));
+    const Held again = ReadAll(store);
+    if (again.players.size() != held.players.size())
+        Fail(how + " the run lists " + std::to_string(again.players.size()) + " players, not "
              + std::to_string(held.players.size()));
     for (size_t i = 0; i < held.players.size(); ++i) {
-        if (split.players[i].first != held.players[i].first || !(split.players[i].second == held.players[i].second))
-            Fail("with split groups the record of " + Quoted(held.players[i].first) + " is lost");
+        if (again.players[i].first != held.players[i].first || !(again.players[i].second == held.players[i].second))
+            Fail(how + " the record of " + Quoted(held.players[i].first) + " is lost");
     }
     if (!Shown.empty())
-        Fail("with split groups the run shows " + Quoted(Shown.front()));
+        Fail(how + " the run shows " + Quoted(Shown.front()));
+}
+
+// The store's file saved again as an editor may: in UTF-16 or UTF-32, either byte order, with the
+// byte-order mark. The encoding is the library's own, so it checks the store's reading of it.
+UNTRACED std::string WideFile(const std::string& file)
+{
+    static const wxMBConvUTF16LE UTF16_LE;
+    static const wxMBConvUTF16BE UTF16_BE;
+    static const wxMBConvUTF32LE UTF32_LE;
+    static const wxMBConvUTF32BE UTF32_BE;
+    static const wxMBConv* const ENCODINGS[] = {&UTF16_LE, &UTF16_BE, &UTF32_LE, &UTF32_BE};
+    const wxString text = wxString(wxUniChar(0xFEFF)) + wxString::FromUTF8(file.data(), file.size());
+    size_t length = 0;
+    const wxCharBuffer bytes = ENCODINGS[file.size() % 4]->cWC2MB(text.wc_str(), text.length(), &length);
+    if (text.length() == 1 || length == wxCONV_FAILED)
+        Fail("the store wrote a file that is not UTF-8");
+    return std::string(bytes.data(), length);
 }
 
 } // namespace
@@ -264,7 +279,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     CheckShown();
     const std::string file = FileBytes(PrivateDir() + "/" + APP_NAME);
     CheckRecords(written, held);
-    CheckSplitGroups(file, held);
+    // A run that listed no player wrote nothing: the file is still the input, which need not be text.
+    if (!held.players.empty()) {
+        CheckSameRun("with split groups", SplitGroups(file), held);
+        CheckSameRun("in a wide encoding", WideFile(file), held);
+    }
     ClearPrivateDir();
     return 0;
 }
