@@ -25,8 +25,8 @@ protected:
         CanvasTest::TearDown();
     }
 
-    // Counts the table's paints, and notes how many had come when the table took the first press or
-    // drag after the cover went, before the table's own handler runs.
+    // Counts the table's paints, and notes how many had come when the first mouse event after the
+    // cover went reached the table, before the table's own handler runs.
     void Watch()
     {
         canvas->Bind(wxEVT_PAINT, [this](wxPaintEvent& event) {
@@ -34,13 +34,14 @@ protected:
             event.Skip();
         });
         auto input = [this](wxMouseEvent& event) {
-            if (event.LeftIsDown() && m_paintsAtInput < 0)
+            if (m_paintsAtInput < 0)
                 m_paintsAtInput = m_paints;
             event.Skip();
         };
+        canvas->Bind(wxEVT_ENTER_WINDOW, input);
+        canvas->Bind(wxEVT_MOTION, input);
         canvas->Bind(wxEVT_LEFT_DOWN, input);
         canvas->Bind(wxEVT_LEFT_DCLICK, input);
-        canvas->Bind(wxEVT_MOTION, input);
     }
 
     // The window over the table goes, and the X server has exposed the table; the program has not
@@ -53,16 +54,14 @@ protected:
         m_paintsAtInput = -1;
     }
 
-    // Runs the program's events until the table has taken the press, and no further: what the
-    // program does next waits.
+    // Runs the program's events until the table has taken a card in the hand, and no further: what
+    // the program does next waits.
     void TakePress()
     {
         wxEventLoopBase* loop = wxEventLoopBase::GetActive();
-        while (m_paintsAtInput < 0)
+        while (!game->GetDragCard())
             loop->Dispatch();
     }
-
-    wxPoint OnTable(int x, int y) { return canvas->ClientToScreen(wxPoint(x, y)); }
 
     wxFrame* m_cover = nullptr;
     int m_paints = 0;
@@ -112,10 +111,13 @@ TEST_F(PendingPaintTest, InputBeforeTheRepaintOfAGoneWindowLeavesTheTableAsAFull
             ASSERT_NE(game->GetDragCard(), nullptr);
         }
         m_cover = Cover(c.cover);
+        // The pointer stands on the window when it goes, as after a click on a box's button.
+        const wxPoint pointer[] = {queen, queen, OnTop(C(2)), OnStock()};
+        PointerTo(pointer[c.gesture]);
+        Settle();
         Uncover();
         switch (c.gesture) {
         case PRESS_UNDER_THE_GONE_WINDOW:
-            PointerTo(queen);
             PointerButton(true);
             TakePress();
             // fall through
@@ -129,7 +131,6 @@ TEST_F(PendingPaintTest, InputBeforeTheRepaintOfAGoneWindowLeavesTheTableAsAFull
             EXPECT_EQ(Stack(C(4))->CardCount(), 2);
             break;
         case DOUBLE_CLICK:
-            PointerTo(OnTop(C(2)));
             for (int press = 0; press < 2; ++press) {
                 PointerButton(true);
                 PointerButton(false);
@@ -138,7 +139,6 @@ TEST_F(PendingPaintTest, InputBeforeTheRepaintOfAGoneWindowLeavesTheTableAsAFull
             EXPECT_EQ(Stack(F(0))->CardCount(), 1);
             break;
         case STOCK_TURN:
-            PointerTo(OnStock());
             PointerButton(true);
             PointerButton(false);
             Settle();
@@ -148,7 +148,7 @@ TEST_F(PendingPaintTest, InputBeforeTheRepaintOfAGoneWindowLeavesTheTableAsAFull
         m_cover->Destroy();
         m_cover = nullptr;
         Settle();
-        ASSERT_EQ(m_paintsAtInput, 0) << "the table took the input before its repaint";
+        ASSERT_EQ(m_paintsAtInput, 0) << "the table's first mouse event came before its repaint";
         EXPECT_GT(m_paints, 0) << "the repaint came";
         const wxImage shown = ScreenImage(canvas);
         EXPECT_EQ(ImageDifference(shown, RepaintedTable()), "");
