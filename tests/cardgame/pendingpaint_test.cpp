@@ -54,8 +54,8 @@ protected:
         m_paintsAtInput = -1;
     }
 
-    // Runs the program's events until the table has taken a card in the hand, and no further: what
-    // the program does next waits.
+    // Runs the program's events until the table has lifted a card, and no further: the toolkit takes
+    // input before repaints, so the first drag step sent next comes before the repaint too.
     void TakePress()
     {
         wxEventLoopBase* loop = wxEventLoopBase::GetActive();
