@@ -170,6 +170,9 @@ void PatienceCanvas::OnMouseEvent(wxMouseEvent& event)
         return;
     const int x = event.GetX();
     const int y = event.GetY();
+    // A drag copies the table from the window; where a window over it has just gone, the window
+    // still holds that window's picture until the repaint has come.
+    Update();
     wxClientDC dc(this);
     PrepareTableDC(dc);
 

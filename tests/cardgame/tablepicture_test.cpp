@@ -35,12 +35,7 @@ protected:
     // A window of another program passes over the table: it comes up over the area and goes.
     void PassWindowOver(const wxRect& area)
     {
-        wxFrame* cover = new wxFrame(nullptr, wxID_ANY, "cover", canvas->ClientToScreen(area.GetTopLeft()),
-                                     area.GetSize(), wxBORDER_NONE | wxFRAME_NO_TASKBAR);
-        cover->SetBackgroundColour(*wxBLUE);
-        cover->Show();
-        Settle();
-        cover->Destroy();
+        Cover(area)->Destroy();
         Settle();
     }
 };

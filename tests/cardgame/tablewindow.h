@@ -18,9 +18,17 @@ class Game;
 
 // What the window shows, read back from the window.
 wxImage WindowImage(wxWindow* window);
-// What the screen shows where the window lies; unlike the window's own context it never sees a
-// paint that has not reached the screen.
+// What the screen shows where the window lies, as the X server holds it; unlike the window's own
+// context it never sees a paint that has not reached the screen.
 wxImage ScreenImage(wxWindow* window);
+
+// Real pointer input, sent on the program's own connection to the X server: the server takes it
+// after everything the program asked before, so its events wait in the program's queue behind
+// those that the program's requests brought, such as the exposure of a window that just went.
+void PointerTo(const wxPoint& screen);
+void PointerButton(bool down);
+// Waits until the X server has taken every request the program sent so far.
+void SyncWithServer();
 
 // Lets the X server deliver what the simulator sent and the program handle it: waits until the
 // event loop has stayed quiet for a while.
@@ -43,6 +51,9 @@ protected:
     void Open();
 
     CardStack* Stack(int index);
+    // Another program's window comes up over the area of the table and is drawn; the table under
+    // it waits for a repaint from the moment it goes.
+    wxFrame* Cover(const wxRect& area);
     // Shows a table laid out by the test as the window would after a repaint.
     void ShowTable();
     // Shows a table whose foundation 0 holds the ace and the two of spades, column 3 the nine of
