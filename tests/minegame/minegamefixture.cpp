@@ -87,9 +87,17 @@ void MineGameTest::Command(int id)
 
 void MineGameTest::Paint()
 {
-    PumpEvents();
-    Canvas()->Update();
-    PumpEvents();
+    // The toolkit holds paints back while the frame waits for the X server to apply a new size, so
+    // this waits for the paint itself, however long that takes.
+    bool painted = false;
+    const auto seen = [&painted](wxPaintEvent& event) {
+        painted = true;
+        event.Skip();
+    };
+    Canvas()->Bind(wxEVT_PAINT, seen);
+    Canvas()->Refresh();
+    DispatchUntil([&painted] { return painted; });
+    Canvas()->Unbind(wxEVT_PAINT, seen);
 }
 
 wxString MineGameTest::StatusText()

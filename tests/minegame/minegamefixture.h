@@ -35,7 +35,7 @@ protected:
     void Press(wxEventType type, int x, int y, bool shift = false);
     void PressAt(wxEventType type, int px, int py, bool shift = false);
     void Command(int id);
-    // Paints the board window now rather than when the display gets round to it.
+    // Repaints the whole board window and waits until the paint has come.
     void Paint();
     wxString StatusText();
     // The off-screen copy of the board as an image.
