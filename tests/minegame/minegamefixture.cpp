@@ -10,6 +10,15 @@
 #include <wx/bitmap.h>
 #include <wx/statusbr.h>
 
+#include <cstdlib>
+
+bool Near(const wxImage& image, int px, int py, const wxColour& colour)
+{
+    int distance = std::abs(image.GetRed(px, py) - colour.Red()) + std::abs(image.GetGreen(px, py) - colour.Green()) +
+                   std::abs(image.GetBlue(px, py) - colour.Blue());
+    return distance <= 60;
+}
+
 void MineGameTest::SetUp()
 {
     MessageRecorder::Reset();
