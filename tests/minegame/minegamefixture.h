@@ -47,7 +47,8 @@ protected:
     void Press(wxEventType type, int x, int y, bool shift = false);
     void PressAt(wxEventType type, int px, int py, bool shift = false);
     void Command(int id);
-    // Repaints the whole board window and waits until the paint has come.
+    // Repaints the whole board window and waits until the paint has come: by then the frame has
+    // also taken the size a new level gave it.
     void Paint();
     wxString StatusText();
     // The off-screen copy of the board as an image.
