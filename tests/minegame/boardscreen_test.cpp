@@ -99,16 +99,9 @@ protected:
     {
         const int cw = Canvas()->CellWidth();
         const int ch = Canvas()->CellHeight();
-        // The pointer is on the cell before the window comes, so that no motion comes between.
-        bool pointerIn = false;
-        const auto motion = [&pointerIn](wxMouseEvent& event) {
-            pointerIn = true;
-            event.Skip();
-        };
-        Canvas()->Bind(wxEVT_MOTION, motion);
+        // The pointer goes to the cell before the window comes; the X server takes the click there,
+        // after the window has gone.
         PointerMove(Canvas()->ClientToScreen(wxPoint(cell.x * cw + cw / 2, cell.y * ch + ch / 2)));
-        DispatchUntil([&pointerIn] { return pointerIn; });
-        Canvas()->Unbind(wxEVT_MOTION, motion);
 
         const wxPoint corner = Canvas()->ClientToScreen(wxPoint(first.x * cw, first.y * ch));
         const wxSize size((last.x - first.x + 1) * cw + 1, (last.y - first.y + 1) * ch + 1);
