@@ -124,6 +124,9 @@ void MineCanvas::DrawDiagonals(wxDC& dc, int x, int y)
 
 void MineCanvas::RefreshField(int x1, int y1, int x2, int y2)
 {
+    // Paints still due (a window over the board has just gone) would otherwise come while the
+    // status line is written, from a copy that does not hold the change yet, and hide it.
+    Update();
     wxClientDC windowDC(this);
     DrawField(windowDC, x1, y1, x2, y2);
     if (!m_boardBitmap)

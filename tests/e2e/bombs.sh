@@ -4,24 +4,34 @@ source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/bombs_board.sh"
 bombs=$1
 
-start_display
-start_program "$bombs"
-window=$(wait_window Caskarro)
-settle 1
-window_geometry "$window"
-corner="$WX,$WY"
-
-shot="$E2E_DIR/start.png"
-screenshot "$shot"
-find_board "$shot"
-cell=$((BW / 10))
-expect_eq "$((BW % 10)),$BH" "0,$BW" "a square board of 10 x 10 whole cells"
-expect_eq "$(pixel "$shot" $((BX + 3 * cell)) $((BY + cell / 2)))" "0,0,0" "grid line between cells"
+shot="$E2E_DIR/board.png"
 
 # red_in SHOT X Y: how many red pixels the cell in column X, row Y shows.
 red_in() {
     count_colour "$1" $((BX + $2 * cell + 1)) $((BY + $3 * cell + 1)) $((cell - 1)) $((cell - 1)) 255,0,0
 }
+
+# marked X Y: takes a screenshot and is true when the cell in column X, row Y shows a red M.
+marked() {
+    screenshot "$shot"
+    [ "$(red_in "$shot" "$1" "$2")" -gt 5 ]
+}
+
+# opened X Y: takes a screenshot and is true when the cell is no longer a plain grey box.
+opened() {
+    screenshot "$shot"
+    [ "$(count_colour "$shot" $((BX + $1 * cell + 1)) $((BY + $2 * cell + 1)) $((cell - 1)) $((cell - 1)) "$GREY")" \
+        -lt $(((cell - 1) * (cell - 1))) ]
+}
+
+start_display
+start_program "$bombs"
+window=$(wait_window Caskarro)
+wait_until "the program shows a square board of 10 x 10 whole cells" square_board_shown "$shot"
+cell=$((BW / 10))
+window_geometry "$window"
+corner="$WX,$WY"
+expect_eq "$(pixel "$shot" $((BX + 3 * cell)) $((BY + cell / 2)))" "0,0,0" "grid line between cells"
 
 # While the middle button holds the board, the window gets the presses of other buttons wherever the
 # pointer is: right and left presses beside the board on every side change nothing; a right press on
@@ -34,9 +44,8 @@ xdotool mousemove $((BX + 5 * cell + cell / 2)) $((BY + 5 * cell + cell / 2)) mo
     mousemove $((BX + 4 * cell + cell / 2)) $((BY + BH + 10)) mousedown 3 mouseup 3 \
     mousemove $((BX + 6 * cell + cell / 2)) $((BY + 6 * cell + cell / 2)) mousedown 3 mouseup 3 \
     mouseup 2
-settle
-screenshot "$shot"
-[ "$(red_in "$shot" 6 6)" -gt 5 ] || fail "a right press with the middle button held marks the cell under it"
+# The presses beside the board came before this one, so they have been handled too.
+wait_until "a right press with the middle button held marks the cell under it" marked 6 6
 for cell_at in "0 2" "0 3" "4 0" "9 2" "4 9"; do
     read -r x y <<<"$cell_at"
     expect_eq "$(red_in "$shot" "$x" "$y")" 0 "red pixels of cell $x,$y after presses beside the board"
@@ -46,33 +55,22 @@ done
 
 # A right click marks a hidden cell with a red M.
 xdotool mousemove $((BX + 2 * cell + cell / 2)) $((BY + 3 * cell + cell / 2)) click 3
-settle
-screenshot "$shot"
-red=$(red_in "$shot" 2 3)
-[ "$red" -gt 5 ] || fail "a right click shows a red M on the cell (red pixels: $red)"
+wait_until "a right click shows a red M on the cell" marked 2 3
 
 # A left click opens a hidden cell: it is no longer a plain grey box.
 xdotool mousemove $((BX + 7 * cell + cell / 2)) $((BY + 6 * cell + cell / 2)) click 1
-settle 1
+wait_until "a left click opens the cell" opened 7 6
 # Losing or winning rings the bell and may show a message; the board must stay up either way.
-xdotool key Return 2>/dev/null || true
-settle
-screenshot "$shot"
-grey=$(count_colour "$shot" $((BX + 7 * cell + 1)) $((BY + 6 * cell + 1)) $((cell - 1)) $((cell - 1)) "$GREY")
-[ "$grey" -lt $(((cell - 1) * (cell - 1))) ] || fail "a left click opens the cell"
+xdotool search --onlyvisible --name '^Drummelot$' >/dev/null 2>&1 && answer_box Drummelot
 
 # Difficult, then Restart: 25 x 20 cells, the window's corner where it was.
-xdotool mousemove --window "$window" 10 10
-xdotool windowfocus "$window"
-xdotool key alt+g; settle; xdotool key d; settle
-xdotool key alt+g; settle; xdotool key r; settle 1
-screenshot "$shot"
-find_board "$shot"
-expect_eq "$BW x $BH" "$((25 * cell)) x $((20 * cell))" "a Difficult board"
+menu "$window" g d
+menu "$window" g r
+wait_until "Restart after Difficult shows a board of 25 x 20 cells" board_shown "$shot" 25 20 "$cell"
 window_geometry "$window"
 expect_eq "$WX,$WY" "$corner" "the window's corner"
 
 # Exit from the menu ends the program without a question.
-xdotool key alt+f; settle; xdotool key x
-wait_for_exit 10 || fail "Exit ends the program"
+menu "$window" f x
+wait_for_exit 120 || fail "Exit ends the program"
 echo "bombs: all checks passed"

@@ -11,6 +11,22 @@ find_board() {
     BX=$((${BX#+} - 1)); BY=$((${BY#+} - 1)); BW=$((BW + 1)); BH=$((BH + 1))
 }
 
+# square_board_shown FILE: takes a screenshot into FILE and is true when it shows a new square board
+# of whole cells; find_board has set the board's place and size.
+square_board_shown() {
+    screenshot "$1"
+    find_board "$1"
+    [ "$BW" -ge 100 ] && [ "$BW" = "$BH" ] && [ $((BW % 10)) = 0 ]
+}
+
+# board_shown FILE COLUMNS ROWS CELL: takes a screenshot into FILE and is true when it shows a new
+# board of that many cells of CELL pixels.
+board_shown() {
+    screenshot "$1"
+    find_board "$1"
+    [ "$BW x $BH" = "$(($2 * $4)) x $(($3 * $4))" ]
+}
+
 # cell_presses X,Y...: adds to PRESSES the xdotool steps of a left click on each cell of CELL pixels,
 # press and release sent at once (xdotool's click waits after each).
 cell_presses() {

@@ -6,26 +6,28 @@ source "$(dirname "$0")/bombs_board.sh"
 bombs=$1
 bombsplan=$2
 
-# bombs_shown FILE: the board of 10 x 10 cells as 100 characters, row after row, '*' for a red cell.
-bombs_shown() {
+# grounds_shown FILE: the board of 10 x 10 cells as 100 characters, row after row: '*' for a red
+# cell, '#' for a grey (hidden) one, '.' for the others.
+grounds_shown() {
     convert "$1" -crop "$((10 * CELL))x$((10 * CELL))+$BX+$BY" +repage txt:- |
         awk -F'[,: ]+' -v cell="$CELL" 'NR > 1 && $1 % cell == 3 && $2 % cell == int(cell / 2) {
-            printf "%s", ($0 ~ /#FF0000/ ? "*" : ".") }'
+            printf "%s", ($0 ~ /#FF0000/ ? "*" : $0 ~ /#C0C0C0/ ? "#" : ".") }'
+}
+
+# bombs_shown FILE: the board as grounds_shown gives it, with '*' for a red cell and '.' for the others.
+bombs_shown() {
+    grounds_shown "$1" | tr '#' '.'
 }
 
 # play PLAN: the Restarts that bring the plan's board, then its cells opened one by one up to the
 # long spreading, all sent at once; leaves PRESSES holding the winning press.
 play() {
-    local restarts setup spread win i shot="$E2E_DIR/board.png"
+    local restarts setup spread win i
     restarts=${1}_RESTARTS; setup=${1}_SETUP; spread=${1}_SPREAD; win=${1}_WIN
-    xdotool mousemove --window "$window" 5 5 windowfocus "$window"
     for ((i = 0; i < ${!restarts}; i++)); do
-        xdotool key alt+g sleep 0.3 key r sleep 0.3
+        menu_pick "$window" g r
     done
-    settle
-    screenshot "$shot"
-    find_board "$shot"
-    expect_eq "$BW x $BH" "$((25 * CELL)) x $((20 * CELL))" "a Difficult board"
+    wait_until "Restart shows a board of 25 x 20 cells" board_shown "$shot" 25 20 "$CELL"
     PRESSES=()
     # shellcheck disable=SC2086
     cell_presses ${!setup} "${!spread}"
@@ -39,11 +41,17 @@ start_display
 start_program "$bombs"
 window=$(wait_window Caskarro)
 last=$(date +%s)
-settle 1
-shot="$E2E_DIR/easy.png"
-screenshot "$shot"
-find_board "$shot"
+shot="$E2E_DIR/board.png"
+wait_until "the program shows a square board of 10 x 10 whole cells" square_board_shown "$shot"
 CELL=$((BW / 10))
+
+# game_over_shown: takes a screenshot and is true when the board shows no hidden cell, or the box of a
+# won game stands over it.
+game_over_shown() {
+    xdotool search --onlyvisible --name '^Drummelot$' >/dev/null 2>&1 && return 0
+    screenshot "$shot"
+    [[ "$(grounds_shown "$shot")" != *"#"* ]]
+}
 
 # Pressing every cell of the first board loses it (or, seldom, wins it): then it shows its bombs,
 # and the generator's seed, the second the program started in, follows from them.
@@ -54,9 +62,11 @@ for ((y = 0; y < 10; y++)); do
     done
 done
 xdotool "${PRESSES[@]}"
-settle 1
-xdotool search --onlyvisible --name '^Drummelot$' >/dev/null 2>&1 && answer_box Drummelot
-screenshot "$shot"
+wait_until "the presses on every cell end the game" game_over_shown
+if xdotool search --onlyvisible --name '^Drummelot$' >/dev/null 2>&1; then
+    answer_box Drummelot
+    wait_until "the won game shows its bombs" game_over_shown
+fi
 plans=$("$bombsplan" $((first - 1)) $((last + 1)) "$(bombs_shown "$shot")") || fail "no plan for the boards to come"
 eval "$plans"
 

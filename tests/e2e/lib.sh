@@ -148,13 +148,43 @@ differing() {
     compare -metric AE "$E2E_DIR/crop1.png" "$E2E_DIR/crop2.png" null: 2>&1 || true
 }
 
-# menu WINDOW KEY KEY: opens a menu of the window's menu bar by its mnemonic and picks an item.
-menu() {
+# wait_until WHAT COMMAND...: runs the command again until it succeeds, however slowly the program
+# gets there under load; fails with WHAT when it never does (a hung program).
+wait_until() {
+    local what=$1 deadline=$((SECONDS + 120))
+    shift
+    until "$@"; do
+        [ $SECONDS -ge $deadline ] && fail "$what"
+        sleep 0.1
+    done
+}
+
+# menu_open: true while a menu stands open on the screen.
+menu_open() {
+    local id
+    for id in $(xdotool search --onlyvisible --name '' 2>/dev/null); do
+        xprop -id "$id" -notype _NET_WM_WINDOW_TYPE 2>/dev/null | grep -q _NET_WM_WINDOW_TYPE_POPUP_MENU && return 0
+    done
+    return 1
+}
+
+menu_closed() {
+    ! menu_open
+}
+
+# menu_pick WINDOW KEY KEY: opens a menu of the window's menu bar by its mnemonic and picks an item.
+# The item's key waits for the menu: sent before the menu stands, it would go to the window.
+menu_pick() {
     xdotool mousemove --window "$1" 5 5
     xdotool windowfocus "$1"
-    settle 0.2
     xdotool key "alt+$2"
-    settle
+    wait_until "the menu of key $2 opens" menu_open
     xdotool key "$3"
+    wait_until "the menu of key $2 closes" menu_closed
+}
+
+# menu WINDOW KEY KEY: menu_pick, then a while for what the item does.
+menu() {
+    menu_pick "$@"
     settle 1
 }

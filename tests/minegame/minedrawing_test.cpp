@@ -7,17 +7,9 @@
 #include <wx/bitmap.h>
 #include <wx/dcmemory.h>
 
-#include <cstdlib>
 #include <vector>
 
 namespace {
-
-const wxColour BLACK(0, 0, 0);
-const wxColour WHITE(255, 255, 255);
-const wxColour RED(255, 0, 0);
-const wxColour BLUE(0, 0, 255);
-const wxColour LIGHT_GREY(192, 192, 192);
-const wxColour GREEN(0, 255, 0);
 
 // Every count from 0 to 8 appears among the safe cells.
 const std::vector<std::string> ALL_COUNTS = {
@@ -32,13 +24,6 @@ const std::vector<std::string> ALL_COUNTS = {
     "*.*.......",
     "**.......*",
 };
-
-bool Near(const wxImage& image, int px, int py, const wxColour& colour)
-{
-    int distance = std::abs(image.GetRed(px, py) - colour.Red()) + std::abs(image.GetGreen(px, py) - colour.Green()) +
-                   std::abs(image.GetBlue(px, py) - colour.Blue());
-    return distance <= 60;
-}
 
 class MineDrawingTest : public MineGameTest {
 protected:

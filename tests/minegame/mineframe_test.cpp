@@ -111,7 +111,7 @@ TEST_F(MineFrameTest, DifficultThenRestartGrowsTheBoardInPlace)
     EXPECT_EQ(Frame()->GetClientSize(), BoardPixels(Canvas(), 10, 10));
 
     Command(ID_MINE_RESTART);
-    PumpEvents();
+    Paint();
     EXPECT_EQ(Canvas()->m_boardWidth, 25);
     EXPECT_EQ(Canvas()->m_boardHeight, 20);
     EXPECT_EQ(Field().m_width, 25);
@@ -143,7 +143,7 @@ TEST_F(MineFrameTest, LevelChoicesTakeEffectAtTheNextRestart)
         }
         EXPECT_EQ(CheckedLevel(Frame()->m_menuBar), c.level);
         Command(ID_MINE_RESTART);
-        PumpEvents();
+        Paint();
         EXPECT_EQ(Canvas()->m_boardWidth, c.width);
         EXPECT_EQ(Canvas()->m_boardHeight, c.height);
         EXPECT_EQ(Frame()->GetClientSize(), BoardPixels(Canvas(), c.width, c.height));
@@ -156,7 +156,7 @@ TEST_F(MineFrameTest, RestartAtTheSameLevelLaysANewBoard)
     Command(ID_MINE_RESTART);
     std::vector<std::uint16_t> first = Words(Field());
     Command(ID_MINE_RESTART);
-    PumpEvents();
+    Paint();
     EXPECT_NE(Words(Field()), first);
     EXPECT_EQ(Frame()->GetClientSize(), BoardPixels(Canvas(), 10, 10));
 }

@@ -10,6 +10,15 @@
 #include <wx/bitmap.h>
 #include <wx/statusbr.h>
 
+#include <cstdlib>
+
+bool Near(const wxImage& image, int px, int py, const wxColour& colour)
+{
+    int distance = std::abs(image.GetRed(px, py) - colour.Red()) + std::abs(image.GetGreen(px, py) - colour.Green()) +
+                   std::abs(image.GetBlue(px, py) - colour.Blue());
+    return distance <= 60;
+}
+
 void MineGameTest::SetUp()
 {
     MessageRecorder::Reset();
@@ -87,9 +96,17 @@ void MineGameTest::Command(int id)
 
 void MineGameTest::Paint()
 {
-    PumpEvents();
-    Canvas()->Update();
-    PumpEvents();
+    // The toolkit holds paints back while the frame waits for the X server to apply a new size, so
+    // this waits for the paint itself, however long that takes.
+    bool painted = false;
+    const auto seen = [&painted](wxPaintEvent& event) {
+        painted = true;
+        event.Skip();
+    };
+    Canvas()->Bind(wxEVT_PAINT, seen);
+    Canvas()->Refresh();
+    DispatchUntil([&painted] { return painted; });
+    Canvas()->Unbind(wxEVT_PAINT, seen);
 }
 
 wxString MineGameTest::StatusText()

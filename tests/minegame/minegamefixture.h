@@ -6,12 +6,24 @@
 
 #include <gtest/gtest.h>
 
+#include <wx/colour.h>
 #include <wx/event.h>
 #include <wx/image.h>
 #include <wx/weakref.h>
 
 #include <string>
 #include <vector>
+
+// The colours the board is drawn in.
+const wxColour BLACK(0, 0, 0);
+const wxColour WHITE(255, 255, 255);
+const wxColour RED(255, 0, 0);
+const wxColour BLUE(0, 0, 255);
+const wxColour LIGHT_GREY(192, 192, 192);
+const wxColour GREEN(0, 255, 0);
+
+// Whether the pixel shows the colour, allowing for the blending at the edges of letters and lines.
+bool Near(const wxImage& image, int px, int py, const wxColour& colour);
 
 class MineCanvas;
 class MineFrame;
@@ -35,7 +47,8 @@ protected:
     void Press(wxEventType type, int x, int y, bool shift = false);
     void PressAt(wxEventType type, int px, int py, bool shift = false);
     void Command(int id);
-    // Paints the board window now rather than when the display gets round to it.
+    // Repaints the whole board window and waits until the paint has come: by then the frame has
+    // also taken the size a new level gave it.
     void Paint();
     wxString StatusText();
     // The off-screen copy of the board as an image.

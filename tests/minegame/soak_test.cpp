@@ -117,7 +117,7 @@ protected:
         input.SetButtonWeights(8, 2, 1);
         m_input = &input;
         std::srand(seed);
-        Command(ID_MINE_RESTART);
+        Restart();
         int events = 0;
         std::string fault;
         // Input sent after a close and before the next pump is input queued behind the close request.
@@ -153,7 +153,7 @@ protected:
             const int command = input.Pick(commands);
             // A finished game leaves nothing to play: the player soon starts another.
             if (Field().m_hiddenSafeCount == 0 && input.Chance(30)) {
-                Command(ID_MINE_RESTART);
+                Restart();
                 check();
             } else if (kind < 88) {
                 input.MouseGesture(Canvas(), check, [&] { return Aim(input); });
@@ -161,6 +161,9 @@ protected:
                 input.Key(Canvas(), input.Pick(keys), check);
             } else if (command == ID_MINE_EXIT || command == CLOSE_REQUEST) {
                 Close();
+                check();
+            } else if (command == ID_MINE_RESTART) {
+                Restart();
                 check();
             } else {
                 Command(command);
@@ -178,7 +181,19 @@ protected:
         m_closing = false;
         OpenGame();
         std::srand(input.Below(1 << 30));
+        Restart();
+    }
+
+    // The gestures aim by the board window's size, which a new level changes only once the X server
+    // has answered the frame's resize, in its own time: the game goes on when it has.
+    void Restart()
+    {
         Command(ID_MINE_RESTART);
+        if (!m_frame || Frame()->CloseRequested())
+            return;
+        const wxSize board(Canvas()->m_boardWidth * Canvas()->CellWidth(),
+                           Canvas()->m_boardHeight * Canvas()->CellHeight());
+        DispatchUntil([this, board] { return Canvas()->GetClientSize() == board; });
     }
 
     // Most gestures start on a hidden cell without a bomb, as a lucky player would pick, and mostly on

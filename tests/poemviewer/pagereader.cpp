@@ -14,7 +14,6 @@
 
 // Last: Xlib's names would clash with the library's.
 #include <X11/Xlib.h>
-#include <X11/Xutil.h>
 
 namespace {
 
@@ -149,32 +148,6 @@ std::string LinesAmiss(const std::vector<int>& seen, int first, int last)
     const std::string after = same == 0 ? "from the start" : "after line " + std::to_string(seen[same - 1]);
     const std::string next = same < seen.size() ? "line " + std::to_string(seen[same]) : "nothing";
     return after + " came " + next + " (" + std::to_string(seen.size()) + " lines seen)";
-}
-
-wxImage ScreenPart(const wxRect& rect)
-{
-    using DefaultDisplay = Display* (*)();
-    using GetImage = XImage* (*)(Display*, Drawable, int, int, unsigned, unsigned, unsigned long, int);
-    static const auto display = reinterpret_cast<DefaultDisplay>(dlsym(RTLD_DEFAULT, "gdk_x11_get_default_xdisplay"));
-    static const auto getImage = reinterpret_cast<GetImage>(dlsym(RTLD_DEFAULT, "XGetImage"));
-    wxImage shot(rect.GetSize());
-    if (!display || !getImage)
-        return shot;
-    XImage* image = getImage(display(), DefaultRootWindow(display()), rect.x, rect.y, rect.width, rect.height,
-                             AllPlanes, ZPixmap);
-    if (!image)
-        return shot;
-    unsigned char* out = shot.GetData();
-    for (int y = 0; y < rect.height; ++y) {
-        for (int x = 0; x < rect.width; ++x) {
-            const unsigned long pixel = XGetPixel(image, x, y);
-            *out++ = (pixel >> 16) & 0xff;
-            *out++ = (pixel >> 8) & 0xff;
-            *out++ = pixel & 0xff;
-        }
-    }
-    XDestroyImage(image);
-    return shot;
 }
 
 // The toolkit's and Xlib's own calls, found in the running program, so that no header of theirs

@@ -1,6 +1,8 @@
 // Poems whose lines can be read back from pixels, and pictures of what the screen shows.
 #pragma once
 
+#include "xserver.h"
+
 #include <wx/gdicmn.h>
 #include <wx/image.h>
 
@@ -37,5 +39,3 @@ class wxWindow;
 // server itself.
 wxRect RealRect(wxWindow* topLevel);
 wxSize RealSize(wxWindow* topLevel);
-// What the screen shows in rect (screen coordinates), as the X server holds it.
-wxImage ScreenPart(const wxRect& rect);

@@ -27,6 +27,17 @@ void PumpEvents()
     }
 }
 
+void DispatchUntil(const std::function<bool()>& done)
+{
+    wxEventLoopBase* loop = wxEventLoopBase::GetActive();
+    for (;;) {
+        wxTheApp->ProcessPendingEvents();
+        if (done())
+            return;
+        loop->Dispatch();
+    }
+}
+
 void CloseFromWindowManager(wxWindow* frame)
 {
     using WindowClose = void (*)(void*);
