@@ -6,6 +6,7 @@
 #include "tablesetup.h"
 #include "tablewindow.h"
 #include "wxtest.h"
+#include "xserver.h"
 
 #include <gtest/gtest.h>
 
@@ -105,42 +106,42 @@ TEST_F(PendingPaintTest, InputBeforeTheRepaintOfAGoneWindowLeavesTheTableAsAFull
         const std::vector<wxPoint> path = {{20, 40}, {68, 100}, {128, 160}, {188, 100}, {208, 12}};
 
         if (c.gesture == HELD_WHILE_A_WINDOW_PASSES) {
-            PointerTo(queen);
-            PointerButton(true);
+            PointerMove(queen);
+            PointerButton(1, true);
             Settle();
             ASSERT_NE(game->GetDragCard(), nullptr);
         }
         m_cover = Cover(c.cover);
         // The pointer stands on the window when it goes, as after a click on a box's button.
         const wxPoint pointer[] = {queen, queen, OnTop(C(2)), OnStock()};
-        PointerTo(pointer[c.gesture]);
+        PointerMove(pointer[c.gesture]);
         Settle();
         Uncover();
         switch (c.gesture) {
         case PRESS_UNDER_THE_GONE_WINDOW:
-            PointerButton(true);
+            PointerButton(1, true);
             TakePress();
             // fall through
         case HELD_WHILE_A_WINDOW_PASSES:
             for (const wxPoint& step : path) {
-                PointerTo(queen + step);
+                PointerMove(queen + step);
                 Settle();
             }
-            PointerButton(false);
+            PointerButton(1, false);
             Settle();
             EXPECT_EQ(Stack(C(4))->CardCount(), 2);
             break;
         case DOUBLE_CLICK:
             for (int press = 0; press < 2; ++press) {
-                PointerButton(true);
-                PointerButton(false);
+                PointerButton(1, true);
+                PointerButton(1, false);
             }
             Settle();
             EXPECT_EQ(Stack(F(0))->CardCount(), 1);
             break;
         case STOCK_TURN:
-            PointerButton(true);
-            PointerButton(false);
+            PointerButton(1, true);
+            PointerButton(1, false);
             Settle();
             EXPECT_EQ(Stack(STOCK)->CardCount(), stock - 1);
             break;

@@ -8,17 +8,13 @@
 #include "patienceframe.h"
 #include "tablesetup.h"
 #include "wxtest.h"
+#include "xserver.h"
 
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
 #include <wx/evtloop.h>
 #include <wx/utils.h>
 
-#include <dlfcn.h>
-
-// Last: Xlib's names would clash with the library's.
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
 
 int PromptCount = 0;
 wxString PromptAnswer;
@@ -28,20 +24,6 @@ wxImage ShownDuringPrompt;
 namespace {
 
 int PlayerCount = 0;
-
-// The toolkit's and Xlib's own calls, found in the running program, so that the tests link no
-// library of their own for them.
-template <typename Function>
-Function Find(const char* name)
-{
-    return reinterpret_cast<Function>(dlsym(RTLD_DEFAULT, name));
-}
-
-Display* ProgramDisplay()
-{
-    static const auto display = Find<Display* (*)()>("gdk_x11_get_default_xdisplay");
-    return display ? display() : nullptr;
-}
 
 wxString AnswerPrompt(wxWindow* parent, ScoreStore*)
 {
@@ -68,58 +50,9 @@ wxImage WindowImage(wxWindow* window)
     return bitmap.ConvertToImage();
 }
 
-// The library's screen context may show what the screen held some while ago, so the pixels are
-// asked of the X server on the program's own connection.
 wxImage ScreenImage(wxWindow* window)
 {
-    using GetImage = XImage* (*)(Display*, Drawable, int, int, unsigned, unsigned, unsigned long, int);
-    static const auto getImage = Find<GetImage>("XGetImage");
-    const wxSize size = window->GetClientSize();
-    const wxPoint origin = window->ClientToScreen(wxPoint(0, 0));
-    wxImage shot(size);
-    Display* display = ProgramDisplay();
-    if (!display || !getImage)
-        return shot;
-    XImage* image = getImage(display, DefaultRootWindow(display), origin.x, origin.y, size.x, size.y, AllPlanes,
-                             ZPixmap);
-    if (!image)
-        return shot;
-    unsigned char* out = shot.GetData();
-    for (int y = 0; y < size.y; ++y) {
-        for (int x = 0; x < size.x; ++x) {
-            const unsigned long pixel = XGetPixel(image, x, y);
-            *out++ = (pixel >> 16) & 0xff;
-            *out++ = (pixel >> 8) & 0xff;
-            *out++ = pixel & 0xff;
-        }
-    }
-    XDestroyImage(image);
-    return shot;
-}
-
-void SyncWithServer()
-{
-    static const auto sync = Find<int (*)(Display*, int)>("XSync");
-    if (sync && ProgramDisplay())
-        sync(ProgramDisplay(), False);
-}
-
-void PointerTo(const wxPoint& screen)
-{
-    static const auto move = Find<int (*)(Display*, int, int, int, unsigned long)>("XTestFakeMotionEvent");
-    if (!move || !ProgramDisplay())
-        return;
-    move(ProgramDisplay(), -1, screen.x, screen.y, CurrentTime);
-    SyncWithServer();
-}
-
-void PointerButton(bool down)
-{
-    static const auto button = Find<int (*)(Display*, unsigned, int, unsigned long)>("XTestFakeButtonEvent");
-    if (!button || !ProgramDisplay())
-        return;
-    button(ProgramDisplay(), 1, down ? True : False, CurrentTime);
-    SyncWithServer();
+    return ScreenPart(wxRect(window->ClientToScreen(wxPoint(0, 0)), window->GetClientSize()));
 }
 
 void Settle()

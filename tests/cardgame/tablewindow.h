@@ -22,14 +22,6 @@ wxImage WindowImage(wxWindow* window);
 // context it never sees a paint that has not reached the screen.
 wxImage ScreenImage(wxWindow* window);
 
-// Real pointer input, sent on the program's own connection to the X server: the server takes it
-// after everything the program asked before, so its events wait in the program's queue behind
-// those that the program's requests brought, such as the exposure of a window that just went.
-void PointerTo(const wxPoint& screen);
-void PointerButton(bool down);
-// Waits until the X server has taken every request the program sent so far.
-void SyncWithServer();
-
 // Lets the X server deliver what the simulator sent and the program handle it: waits until the
 // event loop has stayed quiet for a while.
 void Settle();

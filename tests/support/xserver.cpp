@@ -23,16 +23,14 @@ Display* ProgramDisplay()
     return display ? display() : nullptr;
 }
 
-// Waits until the server has handled every request sent so far; the events they caused are then
-// in the program's queue.
-void Sync()
+} // namespace
+
+void SyncWithServer()
 {
     static const auto sync = Find<int (*)(Display*, int)>("XSync");
     if (sync && ProgramDisplay())
-        sync(ProgramDisplay(), 0);
+        sync(ProgramDisplay(), False);
 }
-
-} // namespace
 
 wxImage ScreenPart(const wxRect& rect)
 {
@@ -65,15 +63,20 @@ void PointerMove(const wxPoint& screen)
     if (!move || !ProgramDisplay())
         return;
     move(ProgramDisplay(), -1, screen.x, screen.y, CurrentTime);
-    Sync();
+    SyncWithServer();
 }
 
-void PointerClick(int button)
+void PointerButton(int button, bool down)
 {
     static const auto press = Find<int (*)(Display*, unsigned, int, unsigned long)>("XTestFakeButtonEvent");
     if (!press || !ProgramDisplay())
         return;
-    press(ProgramDisplay(), button, True, CurrentTime);
-    press(ProgramDisplay(), button, False, CurrentTime);
-    Sync();
+    press(ProgramDisplay(), button, down ? True : False, CurrentTime);
+    SyncWithServer();
+}
+
+void PointerClick(int button)
+{
+    PointerButton(button, true);
+    PointerButton(button, false);
 }
