@@ -7,6 +7,8 @@
 #include <wx/init.h>
 #include <wx/evtloop.h>
 #include <wx/log.h>
+#include <wx/time.h>
+#include <wx/utils.h>
 #include <wx/window.h>
 
 #include <cstdlib>
@@ -24,6 +26,19 @@ void PumpEvents()
                 loop->Dispatch();
         }
         wxTheApp->Yield(true);
+    }
+}
+
+bool PumpUntil(const std::function<bool()>& done)
+{
+    const wxLongLong giveUp = wxGetLocalTimeMillis() + 120000;
+    for (;;) {
+        PumpEvents();
+        if (done())
+            return true;
+        if (wxGetLocalTimeMillis() > giveUp)
+            return false;
+        wxMilliSleep(10);
     }
 }
 
