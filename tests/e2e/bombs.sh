@@ -7,15 +7,19 @@ bombs=$1
 start_display
 start_program "$bombs"
 window=$(wait_window Caskarro)
-settle 1
 window_geometry "$window"
 corner="$WX,$WY"
 
 shot="$E2E_DIR/start.png"
-screenshot "$shot"
-find_board "$shot"
+# shows_board [W H]: true once the screen shows a board of that size, or a square one of 10 x 10
+# whole cells; sets BX, BY, BW and BH.
+shows_board() {
+    screenshot "$shot"
+    find_board "$shot"
+    [ "$BW x $BH" = "${1:-$BW} x ${2:-$BW}" ] && [ $((BW % 10)) -eq 0 ] && [ "$BW" -gt 10 ]
+}
+await "a square board of 10 x 10 whole cells" shows_board
 cell=$((BW / 10))
-expect_eq "$((BW % 10)),$BH" "0,$BW" "a square board of 10 x 10 whole cells"
 expect_eq "$(pixel "$shot" $((BX + 3 * cell)) $((BY + cell / 2)))" "0,0,0" "grid line between cells"
 
 # red_in SHOT X Y: how many red pixels the cell in column X, row Y shows.
@@ -65,10 +69,8 @@ grey=$(count_colour "$shot" $((BX + 7 * cell + 1)) $((BY + 6 * cell + 1)) $((cel
 xdotool mousemove --window "$window" 10 10
 xdotool windowfocus "$window"
 xdotool key alt+g; settle; xdotool key d; settle
-xdotool key alt+g; settle; xdotool key r; settle 1
-screenshot "$shot"
-find_board "$shot"
-expect_eq "$BW x $BH" "$((25 * cell)) x $((20 * cell))" "a Difficult board"
+xdotool key alt+g; settle; xdotool key r
+await "a Difficult board of $((25 * cell)) x $((20 * cell))" shows_board $((25 * cell)) $((20 * cell))
 window_geometry "$window"
 expect_eq "$WX,$WY" "$corner" "the window's corner"
 
