@@ -20,10 +20,12 @@ struct ModalRun {
     bool over = false;
 };
 
-// The toolkit's main loop runs its own queued work, such as a window manager's close request, at a
-// higher priority than this, and the library's idle time may come back before that work without
-// returning to the loop. A callback of the lowest priority runs only once nothing else is left.
-void WhenTheLoopIsIdle(const std::shared_ptr<ModalRun>& run)
+} // namespace
+
+// The toolkit's main loop runs its own queued work at a higher priority than this, and the
+// library's idle time may come back before that work without returning to the loop. A callback of
+// the lowest priority runs only once nothing else is left.
+void WhenTheLoopIsIdle(std::function<void()> then)
 {
     using SourceFunction = int (*)(void*);
     using IdleAdd = unsigned (*)(int, SourceFunction, void*, void (*)(void*));
@@ -33,19 +35,13 @@ void WhenTheLoopIsIdle(const std::shared_ptr<ModalRun>& run)
         ADD_FAILURE() << "the toolkit's main loop offers no idle callback";
         return;
     }
-    auto answer = [](void* data) -> int {
-        std::unique_ptr<std::shared_ptr<ModalRun>> held(static_cast<std::shared_ptr<ModalRun>*>(data));
-        ModalRun& run = **held;
-        if (run.over || !run.dialog)
-            return 0;
-        run.over = true;
-        run.answer(*run.dialog);
+    auto once = [](void* data) -> int {
+        std::unique_ptr<std::function<void()>> held(static_cast<std::function<void()>*>(data));
+        (*held)();
         return 0;
     };
-    idleAdd(lowestPriority, answer, new std::shared_ptr<ModalRun>(run), nullptr);
+    idleAdd(lowestPriority, once, new std::function<void()>(std::move(then)), nullptr);
 }
-
-} // namespace
 
 void RunModally(wxDialog& dialog, std::function<void()> whileShown, std::function<void(wxDialog&)> answer)
 {
@@ -68,7 +64,12 @@ void RunModally(wxDialog& dialog, std::function<void()> whileShown, std::functio
             run->whileShown = nullptr;
             now();
         }
-        WhenTheLoopIsIdle(run);
+        WhenTheLoopIsIdle([run] {
+            if (run->over || !run->dialog)
+                return;
+            run->over = true;
+            run->answer(*run->dialog);
+        });
     });
     dialog.ShowModal();
     run->over = true;
