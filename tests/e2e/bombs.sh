@@ -11,14 +11,13 @@ window_geometry "$window"
 corner="$WX,$WY"
 
 shot="$E2E_DIR/start.png"
-# shows_board [W H]: true once the screen shows a board of that size, or a square one of 10 x 10
-# whole cells; sets BX, BY, BW and BH.
-shows_board() {
+# A square board of 10 x 10 whole cells.
+shows_square_board() {
     screenshot "$shot"
     find_board "$shot"
-    [ "$BW x $BH" = "${1:-$BW} x ${2:-$BW}" ] && [ $((BW % 10)) -eq 0 ] && [ "$BW" -gt 10 ]
+    [ "$BH" = "$BW" ] && [ $((BW % 10)) -eq 0 ] && [ "$BW" -gt 10 ]
 }
-await "a square board of 10 x 10 whole cells" shows_board
+await "a square board of 10 x 10 whole cells" shows_square_board
 cell=$((BW / 10))
 expect_eq "$(pixel "$shot" $((BX + 3 * cell)) $((BY + cell / 2)))" "0,0,0" "grid line between cells"
 
@@ -70,7 +69,7 @@ xdotool mousemove --window "$window" 10 10
 xdotool windowfocus "$window"
 xdotool key alt+g; settle; xdotool key d; settle
 xdotool key alt+g; settle; xdotool key r
-await "a Difficult board of $((25 * cell)) x $((20 * cell))" shows_board $((25 * cell)) $((20 * cell))
+await "a Difficult board of $((25 * cell)) x $((20 * cell))" board_of "$shot" $((25 * cell)) $((20 * cell))
 window_geometry "$window"
 expect_eq "$WX,$WY" "$corner" "the window's corner"
 

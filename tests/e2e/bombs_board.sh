@@ -11,6 +11,14 @@ find_board() {
     BX=$((${BX#+} - 1)); BY=$((${BY#+} - 1)); BW=$((BW + 1)); BH=$((BH + 1))
 }
 
+# board_of FILE W H: true once a screenshot into FILE shows a board of W x H pixels; sets BX, BY, BW
+# and BH.
+board_of() {
+    screenshot "$1"
+    find_board "$1"
+    [ "$BW x $BH" = "$2 x $3" ]
+}
+
 # cell_presses X,Y...: adds to PRESSES the xdotool steps of a left click on each cell of CELL pixels,
 # press and release sent at once (xdotool's click waits after each).
 cell_presses() {

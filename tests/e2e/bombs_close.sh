@@ -22,10 +22,7 @@ play() {
     for ((i = 0; i < ${!restarts}; i++)); do
         xdotool key alt+g sleep 0.3 key r sleep 0.3
     done
-    settle
-    screenshot "$shot"
-    find_board "$shot"
-    expect_eq "$BW x $BH" "$((25 * CELL)) x $((20 * CELL))" "a Difficult board"
+    await "a Difficult board of $((25 * CELL)) x $((20 * CELL))" board_of "$shot" $((25 * CELL)) $((20 * CELL))
     PRESSES=()
     # shellcheck disable=SC2086
     cell_presses ${!setup} "${!spread}"
