@@ -5,6 +5,7 @@
 #include "game.h"
 #include "messagebox.h"
 #include "messagerecorder.h"
+#include "modalrun.h"
 #include "patienceframe.h"
 #include "playerdialog.h"
 #include "scorefiles.h"
@@ -17,7 +18,6 @@
 #include <gtest/gtest.h>
 
 #include <wx/textctrl.h>
-#include <wx/timer.h>
 #include <wx/weakref.h>
 
 #include <cstdlib>
@@ -35,26 +35,12 @@ std::function<void()> WhileDialog;
 // The name the player types into the player prompt before pressing OK; Cancel when empty.
 wxString TypedName;
 
-// Runs the dialog modally; once the action has run, the answer ends it.
+// Runs the dialog modally; what the user does while it stands runs once, then the answer ends it.
 void RunModally(wxDialog& dialog, const std::function<void(wxDialog&)>& answer)
 {
-    wxWeakRef<wxDialog> standing(&dialog);
     std::function<void()> action = std::move(WhileDialog);
     WhileDialog = nullptr;
-    wxTimer timer;
-    timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-        if (action) {
-            std::function<void()> now = std::move(action);
-            action = nullptr;
-            now();
-            timer.StartOnce(150);
-            return;
-        }
-        if (standing)
-            answer(*standing);
-    });
-    timer.StartOnce(150);
-    dialog.ShowModal();
+    ::RunModally(dialog, std::move(action), answer);
 }
 
 void ShowScoresModally(ScoresDialog& dialog)

@@ -16,7 +16,6 @@
 #include <gtest/gtest.h>
 
 #include <wx/dcclient.h>
-#include <wx/utils.h>
 #include <wx/weakref.h>
 
 #include <vector>
@@ -81,10 +80,7 @@ TEST_F(CanvasTest, PaintsWhileThePromptIsOpenNeverPromptAgain)
     m_frame = frame;
     RepaintDuringPrompt = frame->GetCanvas();
     frame->Show(true);
-    for (int i = 0; i < 100 && PromptCount == 0; ++i) {
-        wxMilliSleep(10);
-        PumpEvents();
-    }
+    PumpUntil([] { return PromptCount > 0; });
     Settle();
     EXPECT_EQ(PromptCount, 1);
 }

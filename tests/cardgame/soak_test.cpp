@@ -19,11 +19,11 @@
 
 #include <wx/app.h>
 #include <wx/menu.h>
-#include <wx/utils.h>
 #include <wx/weakref.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -152,10 +152,7 @@ protected:
         m_frame = frame;
         SoakFrame = frame;
         frame->Show(true);
-        for (int i = 0; i < 200 && frame->GetCanvas()->GetPlayer().empty(); ++i) {
-            wxMilliSleep(10);
-            PumpEvents();
-        }
+        PumpUntil([frame] { return !frame->GetCanvas()->GetPlayer().empty(); });
         ASSERT_EQ(frame->GetCanvas()->GetPlayer(), "Soak Tester");
     }
 
@@ -237,8 +234,11 @@ protected:
     }
 
     // Sends the events of the input, with the menu commands among them, stopping at the first fault
-    // or once the gestures are done; returns how many events went.
-    int Soak(RandomInput& input, unsigned seed, int gestures, const std::vector<int>& commands, bool deal = true)
+    // or once the gestures are done and covered() holds; returns how many events went. A window
+    // opened again deals from the clock, so a run may need more gestures than another to cover the
+    // same ground; it gets up to ten times as many.
+    int Soak(RandomInput& input, unsigned seed, int gestures, const std::vector<int>& commands, bool deal = true,
+             const std::function<bool()>& covered = [] { return true; })
     {
         Input = &input;
         std::srand(seed);
@@ -261,7 +261,8 @@ protected:
                 PumpEvents();
         };
         const std::vector<int> keys = {' ', 'n', 'u', 'r', WXK_RETURN, WXK_LEFT, WXK_DELETE, WXK_F1};
-        for (int gesture = 0; gesture < gestures && fault.empty(); ++gesture) {
+        for (int gesture = 0; (gesture < gestures || !covered()) && gesture < 10 * gestures && fault.empty();
+             ++gesture) {
             if (Closing()) {
                 fault = StartAgainAfterClose();
                 if (!fault.empty() || HasFatalFailure())
@@ -302,11 +303,13 @@ TEST_F(CardSoakTest, RandomPlayKeepsEveryCardOnceAndTheLogInBounds)
                                        ID_PATIENCE_REDO,   ID_PATIENCE_NEW,        ID_PATIENCE_SCORES,
                                        ID_PATIENCE_ABOUT,  ID_PATIENCE_RIGHT_UNDO, ID_PATIENCE_HELPING_HAND,
                                        ID_PATIENCE_EXIT,   WINDOW_CLOSE};
-    const int events = Soak(input, 20240614, 1000, commands);
+    const int events = Soak(input, 20240614, 1000, commands, true,
+                            [this] { return m_longestLog > 5 && m_closes > 2 && ModalBoxes > 2; });
     EXPECT_GT(events, 3000);
     EXPECT_GT(m_longestLog, 5) << "the soak hardly moved a card";
     EXPECT_GT(m_closes, 2) << "the soak hardly closed the window";
     EXPECT_GT(ModalBoxes, 2) << "hardly a box stood in a modal loop";
+    fprintf(stderr, "DEBUG events=%d log=%d closes=%d modal=%d shown=%zu\n", events, m_longestLog, m_closes, ModalBoxes, MessageRecorder::shown.size());
 }
 
 // One game played on past the end of the log, undoing and redoing over moves it could not record.

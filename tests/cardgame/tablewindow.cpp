@@ -94,10 +94,7 @@ void CanvasTest::Open()
     canvas = frame->GetCanvas();
     game = canvas->GetGame();
     frame->Show(true);
-    for (int i = 0; i < 100 && PromptCount == 0; ++i) {
-        wxMilliSleep(10);
-        PumpEvents();
-    }
+    PumpUntil([] { return PromptCount > 0; });
     Settle();
 }
 

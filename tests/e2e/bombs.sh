@@ -27,7 +27,7 @@ opened() {
 start_display
 start_program "$bombs"
 window=$(wait_window Caskarro)
-wait_until "the program shows a square board of 10 x 10 whole cells" square_board_shown "$shot"
+await "the program shows a square board of 10 x 10 whole cells" square_board_shown "$shot"
 cell=$((BW / 10))
 window_geometry "$window"
 corner="$WX,$WY"
@@ -45,7 +45,7 @@ xdotool mousemove $((BX + 5 * cell + cell / 2)) $((BY + 5 * cell + cell / 2)) mo
     mousemove $((BX + 6 * cell + cell / 2)) $((BY + 6 * cell + cell / 2)) mousedown 3 mouseup 3 \
     mouseup 2
 # The presses beside the board came before this one, so they have been handled too.
-wait_until "a right press with the middle button held marks the cell under it" marked 6 6
+await "a right press with the middle button held marks the cell under it" marked 6 6
 for cell_at in "0 2" "0 3" "4 0" "9 2" "4 9"; do
     read -r x y <<<"$cell_at"
     expect_eq "$(red_in "$shot" "$x" "$y")" 0 "red pixels of cell $x,$y after presses beside the board"
@@ -55,18 +55,18 @@ done
 
 # A right click marks a hidden cell with a red M.
 xdotool mousemove $((BX + 2 * cell + cell / 2)) $((BY + 3 * cell + cell / 2)) click 3
-wait_until "a right click shows a red M on the cell" marked 2 3
+await "a right click shows a red M on the cell" marked 2 3
 
 # A left click opens a hidden cell: it is no longer a plain grey box.
 xdotool mousemove $((BX + 7 * cell + cell / 2)) $((BY + 6 * cell + cell / 2)) click 1
-wait_until "a left click opens the cell" opened 7 6
+await "a left click opens the cell" opened 7 6
 # Losing or winning rings the bell and may show a message; the board must stay up either way.
 xdotool search --onlyvisible --name '^Drummelot$' >/dev/null 2>&1 && answer_box Drummelot
 
 # Difficult, then Restart: 25 x 20 cells, the window's corner where it was.
 menu "$window" g d
 menu "$window" g r
-wait_until "Restart after Difficult shows a board of 25 x 20 cells" board_shown "$shot" 25 20 "$cell"
+await "Restart after Difficult shows a board of 25 x 20 cells" board_shown "$shot" 25 20 "$cell"
 window_geometry "$window"
 expect_eq "$WX,$WY" "$corner" "the window's corner"
 

@@ -27,7 +27,7 @@ play() {
     for ((i = 0; i < ${!restarts}; i++)); do
         menu_pick "$window" g r
     done
-    wait_until "Restart shows a board of 25 x 20 cells" board_shown "$shot" 25 20 "$CELL"
+    await "Restart shows a board of 25 x 20 cells" board_shown "$shot" 25 20 "$CELL"
     PRESSES=()
     # shellcheck disable=SC2086
     cell_presses ${!setup} "${!spread}"
@@ -42,7 +42,7 @@ start_program "$bombs"
 window=$(wait_window Caskarro)
 last=$(date +%s)
 shot="$E2E_DIR/board.png"
-wait_until "the program shows a square board of 10 x 10 whole cells" square_board_shown "$shot"
+await "the program shows a square board of 10 x 10 whole cells" square_board_shown "$shot"
 CELL=$((BW / 10))
 
 # game_over_shown: takes a screenshot and is true when the board shows no hidden cell, or the box of a
@@ -62,10 +62,10 @@ for ((y = 0; y < 10; y++)); do
     done
 done
 xdotool "${PRESSES[@]}"
-wait_until "the presses on every cell end the game" game_over_shown
+await "the presses on every cell end the game" game_over_shown
 if xdotool search --onlyvisible --name '^Drummelot$' >/dev/null 2>&1; then
     answer_box Drummelot
-    wait_until "the won game shows its bombs" game_over_shown
+    await "the won game shows its bombs" game_over_shown
 fi
 plans=$("$bombsplan" $((first - 1)) $((last + 1)) "$(bombs_shown "$shot")") || fail "no plan for the boards to come"
 eval "$plans"

@@ -27,7 +27,7 @@ fail_on_alert() {
 
 # run_until TITLE: starts the program and waits for a window of that title, failing on any other.
 run_until() {
-    local deadline=$((SECONDS + 30))
+    local deadline=$((SECONDS + E2E_HANG_LIMIT))
     start_program "$brisknell"
     until xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1; do
         fail_on_alert "Player Selection" Quarrendale

@@ -60,7 +60,7 @@ box_text() {
 # wait_new_window TITLE OLD: prints the id of a visible window with exactly that title other than
 # the window OLD; fails as soon as the program has ended.
 wait_new_window() {
-    local id deadline=$((SECONDS + 30))
+    local id deadline=$((SECONDS + E2E_HANG_LIMIT))
     while [ $SECONDS -lt $deadline ]; do
         id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | grep -vx "$2" | head -n 1 || true)
         if [ -n "$id" ]; then

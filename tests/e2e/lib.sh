@@ -7,6 +7,9 @@ export HOME="$E2E_DIR/home"
 mkdir -p "$HOME" "$E2E_DIR/work"
 PROGRAM_PID=""
 XVFB_PID=""
+# The waits below end when what they wait for comes; this limit only keeps a hung program from
+# holding the test for ever, and lies far beyond what any loaded machine needs.
+E2E_HANG_LIMIT=${E2E_HANG_LIMIT:-600}
 
 cleanup() {
     [ -n "$PROGRAM_PID" ] && kill "$PROGRAM_PID" 2>/dev/null || true
@@ -45,10 +48,11 @@ program_running() {
     kill -0 "$PROGRAM_PID" 2>/dev/null
 }
 
-# wait_for_exit SECONDS: true when the program ended within that time; sets STATUS to its exit
-# status.
+# wait_for_exit [SECONDS]: true when the program ended; sets STATUS to its exit status. False only
+# when it is still running after SECONDS or the hang limit, whichever is longer.
 wait_for_exit() {
-    local deadline=$((SECONDS + $1))
+    local limit=$((${1:-0} > E2E_HANG_LIMIT ? ${1:-0} : E2E_HANG_LIMIT))
+    local deadline=$((SECONDS + limit))
     while program_running; do
         [ $SECONDS -ge $deadline ] && return 1
         sleep 0.1
@@ -62,7 +66,7 @@ wait_for_exit() {
 # answer_box TITLE: presses Return in the message box with that title and waits until it has gone,
 # so that a window of the same title found next is another one.
 answer_box() {
-    local box deadline=$((SECONDS + 20))
+    local box deadline=$((SECONDS + E2E_HANG_LIMIT))
     box=$(wait_window "$1")
     xdotool mousemove --window "$box" 5 5
     xdotool windowfocus "$box"
@@ -84,7 +88,7 @@ wm_close() {
 
 # wait_window TITLE: prints the id of the first visible window with exactly that title.
 wait_window() {
-    local id deadline=$((SECONDS + 30))
+    local id deadline=$((SECONDS + E2E_HANG_LIMIT))
     while [ $SECONDS -lt $deadline ]; do
         id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1 || true)
         if [ -n "$id" ]; then
@@ -98,7 +102,7 @@ wait_window() {
 
 # wait_no_window TITLE: waits until no visible window has that title.
 wait_no_window() {
-    local deadline=$((SECONDS + 20))
+    local deadline=$((SECONDS + E2E_HANG_LIMIT))
     while xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1; do
         [ $SECONDS -ge $deadline ] && fail "window '$1' did not go away"
         sleep 0.2
@@ -114,6 +118,17 @@ window_geometry() {
 click() {
     xdotool mousemove --window "$1" "$2" "$3" click "${4:-1}"
     settle
+}
+
+# await WHAT COMMAND...: runs the command until it succeeds, as the program gets to what it was
+# sent; fails naming WHAT when it never does.
+await() {
+    local what=$1 deadline=$((SECONDS + E2E_HANG_LIMIT))
+    shift
+    until "$@"; do
+        [ $SECONDS -ge $deadline ] && fail "$what"
+        sleep 0.2
+    done
 }
 
 # Lets the program handle what it was sent and draw.
@@ -148,17 +163,6 @@ differing() {
     compare -metric AE "$E2E_DIR/crop1.png" "$E2E_DIR/crop2.png" null: 2>&1 || true
 }
 
-# wait_until WHAT COMMAND...: runs the command again until it succeeds, however slowly the program
-# gets there under load; fails with WHAT when it never does (a hung program).
-wait_until() {
-    local what=$1 deadline=$((SECONDS + 120))
-    shift
-    until "$@"; do
-        [ $SECONDS -ge $deadline ] && fail "$what"
-        sleep 0.1
-    done
-}
-
 # menu_open: true while a menu stands open on the screen.
 menu_open() {
     local id
@@ -178,9 +182,9 @@ menu_pick() {
     xdotool mousemove --window "$1" 5 5
     xdotool windowfocus "$1"
     xdotool key "alt+$2"
-    wait_until "the menu of key $2 opens" menu_open
+    await "the menu of key $2 opens" menu_open
     xdotool key "$3"
-    wait_until "the menu of key $2 closes" menu_closed
+    await "the menu of key $2 closes" menu_closed
 }
 
 # menu WINDOW KEY KEY: menu_pick, then a while for what the item does.

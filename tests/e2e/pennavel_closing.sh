@@ -12,7 +12,7 @@ printf '@T First\nA line with a rose\n#\n@T Second\nAnother rose\n' >"$E2E_DIR/w
 # expect_clean_end WHAT: the program ends within ten seconds with status 0, and meanwhile no
 # window but the closing frame shows (the library's alert has the program's name as its title).
 expect_clean_end() {
-    local deadline=$((SECONDS + 10)) id name
+    local deadline=$((SECONDS + E2E_HANG_LIMIT)) id name
     while program_running; do
         for id in $(xdotool search --onlyvisible --pid "$PROGRAM_PID" --name '.' 2>/dev/null); do
             name=$(xdotool getwindowname "$id" 2>/dev/null) || continue

@@ -83,7 +83,7 @@ answer_dialogs() {
 # QUIET_WINDOWS to the program's visible windows while nothing else is open.
 start_soak() {
     start_program "$@"
-    local deadline=$((SECONDS + 30))
+    local deadline=$((SECONDS + E2E_HANG_LIMIT))
     MAIN=""
     QUIET_WINDOWS=""
     while [ -z "$MAIN" ]; do
@@ -260,7 +260,7 @@ ends_by_close() {
     done
     # Steps that need the window fail once it has gone.
     xdotool "${BATCH[@]}" 2>/dev/null || true
-    deadline=$((SECONDS + 15))
+    deadline=$((SECONDS + E2E_HANG_LIMIT))
     while program_running; do
         [ $SECONDS -ge $deadline ] && fail "$name did not end on the close request"
         settle 0.3

@@ -114,7 +114,7 @@ protected:
             shown = true;
         });
         other->Show();
-        DispatchUntil([&shown] { return shown; });
+        ASSERT_TRUE(PumpUntil([&shown] { return shown; })) << "the window over the board was never drawn";
 
         bool released = false;
         const auto release = [&released](wxMouseEvent& event) {
@@ -125,7 +125,7 @@ protected:
         Canvas()->Bind(up, release);
         other->Hide();
         PointerClick(button);
-        DispatchUntil([&released] { return released; });
+        ASSERT_TRUE(PumpUntil([&released] { return released; })) << "the press never reached the board";
         Canvas()->Unbind(up, release);
         other->Destroy();
         // Paints still due come now, as they would soon in the program.

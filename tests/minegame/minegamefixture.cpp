@@ -105,7 +105,7 @@ void MineGameTest::Paint()
     };
     Canvas()->Bind(wxEVT_PAINT, seen);
     Canvas()->Refresh();
-    DispatchUntil([&painted] { return painted; });
+    EXPECT_TRUE(PumpUntil([&painted] { return painted; })) << "the board was never painted";
     Canvas()->Unbind(wxEVT_PAINT, seen);
 }
 

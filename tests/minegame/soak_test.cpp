@@ -193,7 +193,8 @@ protected:
             return;
         const wxSize board(Canvas()->m_boardWidth * Canvas()->CellWidth(),
                            Canvas()->m_boardHeight * Canvas()->CellHeight());
-        DispatchUntil([this, board] { return Canvas()->GetClientSize() == board; });
+        EXPECT_TRUE(PumpUntil([this, board] { return Canvas()->GetClientSize() == board; }))
+            << "the board window never took the new level's size";
     }
 
     // Most gestures start on a hidden cell without a bomb, as a lucky player would pick, and mostly on

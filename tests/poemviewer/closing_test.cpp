@@ -3,6 +3,7 @@
 // prompt or the popup menu stands.
 #include "collection.h"
 #include "messagerecorder.h"
+#include "modalrun.h"
 #include "page.h"
 #include "poemapp.h"
 #include "poemcanvas.h"
@@ -14,7 +15,6 @@
 #include <wx/app.h>
 #include <wx/menu.h>
 #include <wx/textdlg.h>
-#include <wx/timer.h>
 #include <wx/uiaction.h>
 
 #include <filesystem>
@@ -281,38 +281,45 @@ TEST_F(ClosingTest, ACloseWhileABoxThePromptOrThePopupMenuStandsIsNotTaken)
         if (c.standing == Standing::PROMPT)
             PromptRecorder::whileModal = close;
 
-        // The library's prompt: a close request, time for its loop to go idle, then the answer.
-        int ticks = 0;
-        wxTimer user;
-        user.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-            wxTextEntryDialog* prompt = nullptr;
+        // The library's prompt: once it stands, a close request; once its loop has gone idle
+        // after that, the answer.
+        auto standingPrompt = [] {
             for (wxWindow* window : wxTopLevelWindows) {
                 auto dialog = dynamic_cast<wxTextEntryDialog*>(window);
-                if (dialog && dialog->IsModal())
-                    prompt = dialog;
+                if (dialog && dialog->IsModal() && dialog->IsShownOnScreen())
+                    return dialog;
             }
-            if (!prompt)
+            return static_cast<wxTextEntryDialog*>(nullptr);
+        };
+        bool closeSent = false;
+        bool answered = false;
+        auto user = [&](wxIdleEvent& event) {
+            event.Skip();
+            if (closeSent || !standingPrompt())
                 return;
-            ++ticks;
-            if (ticks == 1)
-                close();
-            if (ticks == 4) {
+            closeSent = true;
+            close();
+            WhenTheLoopIsIdle([&] {
+                wxTextEntryDialog* prompt = standingPrompt();
+                if (!prompt)
+                    return;
                 prompt->SetValue(c.answer);
                 prompt->EndModal(wxID_OK);
-            }
-        });
+                answered = true;
+            });
+        };
         if (c.standing == Standing::LIBRARYS_PROMPT) {
             SetPoemTextPrompt(m_previousPrompt);
-            user.Start(50);
+            wxTheApp->Bind(wxEVT_IDLE, user);
         }
 
         const int layouts = LayoutCount;
         c.command();
-        ExpectCloseNotTaken(layouts + c.layouts);
-        user.Stop();
         if (c.standing == Standing::LIBRARYS_PROMPT) {
-            EXPECT_EQ(ticks, 4);
+            wxTheApp->Unbind(wxEVT_IDLE, user);
+            EXPECT_TRUE(answered);
         }
+        ExpectCloseNotTaken(layouts + c.layouts);
         if (c.standing == Standing::PROMPT) {
             EXPECT_EQ(PromptRecorder::asked.size(), 1u);
         }

@@ -11,27 +11,11 @@
 #include "wxtest.h"
 
 #include <wx/app.h>
-#include <wx/time.h>
-#include <wx/utils.h>
-
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-
-bool PumpUntil(const std::function<bool()>& done)
-{
-    const wxLongLong deadline = wxGetLocalTimeMillis() + 5000;
-    for (;;) {
-        PumpEvents();
-        if (done())
-            return true;
-        if (wxGetLocalTimeMillis() > deadline)
-            return false;
-        wxMilliSleep(10);
-    }
-}
 
 ScratchDirectory::ScratchDirectory()
 {

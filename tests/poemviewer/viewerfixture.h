@@ -16,10 +16,6 @@
 class PoemFrame;
 class wxWindow;
 
-// Events that go through the X server arrive when they arrive: pumps until done() or a few seconds.
-bool PumpUntil(const std::function<bool()>& done);
-
-
 // A directory of its own for each test, removed afterwards.
 class ScratchDirectory {
 public:

@@ -1,10 +1,11 @@
 // Records message boxes instead of showing them.
 #include "messagerecorder.h"
 
+#include "modalrun.h"
+
 #include <wx/defs.h>
 #include <wx/dialog.h>
 #include <wx/stattext.h>
-#include <wx/timer.h>
 #include <wx/weakref.h>
 
 std::vector<ShownMessage> MessageRecorder::shown;
@@ -31,27 +32,12 @@ void MessageRecorder::Reset()
 int MessageRecorder::ShowModal(const wxString& text, const wxString& caption, long style, wxWindow* parent)
 {
     const int answer = Show(text, caption, style, parent);
-    // Long enough for the loop to go idle with the box on the screen.
-    const int standsForMilliseconds = 150;
     // On the heap: a parent deleted while the box stands takes the box with it.
     wxWeakRef<wxDialog> box(new wxDialog(parent, wxID_ANY, caption, wxDefaultPosition, wxSize(320, 120)));
     new wxStaticText(box, wxID_ANY, text, wxPoint(10, 10));
     std::function<void()> action = std::move(whileModal);
     whileModal = nullptr;
-    wxTimer answerer;
-    answerer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-        if (action) {
-            std::function<void()> now = std::move(action);
-            action = nullptr;
-            now();
-            answerer.StartOnce(standsForMilliseconds);
-            return;
-        }
-        if (box)
-            box->EndModal(answer);
-    });
-    answerer.StartOnce(standsForMilliseconds);
-    box->ShowModal();
+    RunModally(*box, std::move(action), [answer](wxDialog& standing) { standing.EndModal(answer); });
     if (box)
         box->Destroy();
     return answer;

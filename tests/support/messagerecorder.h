@@ -21,7 +21,7 @@ public:
     // Matches the programs' message-box function type.
     static int Show(const wxString& text, const wxString& caption, long style, wxWindow* parent);
     // Records and answers as Show does, but only after a real modal box has stood over the
-    // program for a while: its event loop runs, so the window under it loses the mouse, paints
+    // program until its event loop went idle: the window under it has lost the mouse, paints have
     // come through and windows scheduled for deletion are deleted, as under the library's box.
     static int ShowModal(const wxString& text, const wxString& caption, long style, wxWindow* parent);
     static void Reset();

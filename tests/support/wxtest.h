@@ -13,9 +13,9 @@ wxApp* CreateTestApp();
 // Runs every event that is waiting, so that paints, sizes and queued calls have happened.
 void PumpEvents();
 
-// Runs the event loop until done() holds, waiting for each next event as long as it takes: a test
-// waits for what it needs (a paint, an input event), never for a time.
-void DispatchUntil(const std::function<bool()>& done);
+// Events that go through the X server arrive when they arrive: pumps until done(). False only when
+// it never comes, after a wait far longer than any machine needs, so that a hang fails the test.
+bool PumpUntil(const std::function<bool()>& done);
 
 // Asks a frame to close as the window manager's close button does, through the toolkit's own
 // close request, so that the library handles it as it handles the user's: not while a modal

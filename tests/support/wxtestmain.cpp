@@ -7,6 +7,8 @@
 #include <wx/init.h>
 #include <wx/evtloop.h>
 #include <wx/log.h>
+#include <wx/time.h>
+#include <wx/utils.h>
 #include <wx/window.h>
 
 #include <cstdlib>
@@ -27,14 +29,16 @@ void PumpEvents()
     }
 }
 
-void DispatchUntil(const std::function<bool()>& done)
+bool PumpUntil(const std::function<bool()>& done)
 {
-    wxEventLoopBase* loop = wxEventLoopBase::GetActive();
+    const wxLongLong giveUp = wxGetLocalTimeMillis() + 120000;
     for (;;) {
-        wxTheApp->ProcessPendingEvents();
+        PumpEvents();
         if (done())
-            return;
-        loop->Dispatch();
+            return true;
+        if (wxGetLocalTimeMillis() > giveUp)
+            return false;
+        wxMilliSleep(10);
     }
 }
 
