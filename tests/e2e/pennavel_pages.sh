@@ -39,18 +39,22 @@ cat >"$tall_title" <<'XML'
 </openbox_config>
 XML
 
-# Reads the page on show; fails unless it stands whole on the screen with its frame, bottom band
-# included.
-read_page() {
+# page_whole: true when the page on show stands whole on the screen with its frame, its bottom
+# band included; sets WX, WY, WW, WH and PLACE, and shoots the screen into page.png.
+page_whole() {
     window_geometry "$window"
     local left right top bottom
     read -r left right top bottom <<<"$(frame_extents "$window")"
+    PLACE="$WW x $WH at $WX,$WY in a frame of $left $right $top $bottom"
     [ $((WX + WW + right)) -le 1280 ] && [ $((WY + WH + bottom)) -le 1024 ] &&
-        [ $((WX - left)) -ge 0 ] && [ $((WY - top)) -ge 0 ] ||
-        fail "page $1 ($WW x $WH at $WX,$WY in a frame of $left $right $top $bottom) is not all on the screen at $2 points"
+        [ $((WX - left)) -ge 0 ] && [ $((WY - top)) -ge 0 ] || return 1
     screenshot "$E2E_DIR/page.png"
-    expect_eq "$(pixel "$E2E_DIR/page.png" $((WX + WW / 2)) $((WY + WH - 5)))" "128,128,128" \
-        "the bottom band of page $1 at $2 points"
+    [ "$(pixel "$E2E_DIR/page.png" $((WX + WW / 2)) $((WY + WH - 5)))" = "128,128,128" ]
+}
+
+# Reads the page on show; fails unless it stands whole on the screen.
+read_page() {
+    page_whole || fail "page $1 ($PLACE) is not all on the screen, bottom band included, at $2 points"
     python3 "$coded" read "$E2E_DIR/page.png" "$WX" "$WY" "$WW" "$WH"
 }
 
@@ -89,9 +93,15 @@ popup_command() {
     xdotool key Return
 }
 
-# first_page_again SIZE: the first page as the run first shows it comes back the same, in the same
-# place and pixel for pixel, after a space and Previous page.
+# first_page_again SIZE: the first page stands whole on the screen once the window manager has
+# framed the window, and comes back the same, in the same place and pixel for pixel, after a space
+# and Previous page.
 first_page_again() {
+    local deadline=$((SECONDS + 30))
+    until page_whole; do
+        [ $SECONDS -lt $deadline ] || fail "the first page ($PLACE) never stands whole on the screen at $1 points"
+        settle 0.2
+    done
     read_page 0 "$1" >"$E2E_DIR/first.txt"
     local place="$WX $WY $WW $WH" first
     first=$(cat "$E2E_DIR/first.txt")
@@ -99,7 +109,7 @@ first_page_again() {
     xdotool key space
     shown_after "$first" 1 "$1"
     popup_command 2 # Previous page
-    local deadline=$((SECONDS + 30))
+    deadline=$((SECONDS + 30))
     while :; do
         window_geometry "$window"
         screenshot "$E2E_DIR/again.png"
