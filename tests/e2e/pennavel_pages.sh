@@ -52,12 +52,6 @@ page_whole() {
     [ "$(pixel "$E2E_DIR/page.png" $((WX + WW / 2)) $((WY + WH - 5)))" = "128,128,128" ]
 }
 
-# Reads the page on show; fails unless it stands whole on the screen.
-read_page() {
-    page_whole || fail "page $1 ($PLACE) is not all on the screen, bottom band included, at $2 points"
-    python3 "$coded" read "$E2E_DIR/page.png" "$WX" "$WY" "$WW" "$WH"
-}
-
 # drag_frame DX DY: drags the page with the left button by (DX, DY); the frame follows the pointer.
 drag_frame() {
     window_geometry "$window"
@@ -74,14 +68,19 @@ drag_frame() {
     expect_eq "$WX,$WY" "$((x + $1)),$((y + $2))" "the frame's place after a drag by $1,$2"
 }
 
-# shown_after PREVIOUS PAGE SIZE: sets SHOWN to the lines of page PAGE once the screen shows other
-# lines than PREVIOUS.
+# shown_after PREVIOUS PAGE SIZE: waits until the page on show stands whole on the screen and shows
+# other lines than PREVIOUS, and sets SHOWN to its lines, read from page.png; fails when it never
+# does.
 shown_after() {
     local deadline=$((SECONDS + 30))
-    SHOWN=$(read_page "$2" "$3")
-    while [ "$SHOWN" = "$1" ] && [ $SECONDS -lt $deadline ]; do
+    while :; do
+        if page_whole; then
+            SHOWN=$(python3 "$coded" read "$E2E_DIR/page.png" "$WX" "$WY" "$WW" "$WH")
+            [ "$SHOWN" = "$1" ] || return 0
+        fi
+        [ $SECONDS -lt $deadline ] ||
+            fail "page $2 at $3 points ($PLACE) never stands whole on the screen with lines other than '$1'"
         settle 0.2
-        SHOWN=$(read_page "$2" "$3")
     done
 }
 
@@ -97,14 +96,8 @@ popup_command() {
 # framed the window, and comes back the same, in the same place and pixel for pixel, after a space
 # and Previous page.
 first_page_again() {
-    local deadline=$((SECONDS + 30))
-    until page_whole; do
-        [ $SECONDS -lt $deadline ] || fail "the first page ($PLACE) never stands whole on the screen at $1 points"
-        settle 0.2
-    done
-    read_page 0 "$1" >"$E2E_DIR/first.txt"
-    local place="$WX $WY $WW $WH" first
-    first=$(cat "$E2E_DIR/first.txt")
+    shown_after - 0 "$1"
+    local place="$WX $WY $WW $WH" first=$SHOWN deadline
     cp "$E2E_DIR/page.png" "$E2E_DIR/first.png"
     xdotool key space
     shown_after "$first" 1 "$1"
@@ -124,7 +117,7 @@ another on its second visit ($WX $WY $WW $WH, lines $(python3 "$coded" read "$E2
 # page_through SIZE DRAG_PAGE DX DY: from the first page, space after space until the last line has
 # been seen; once page DRAG_PAGE has been read, the frame is dragged by (DX, DY) before the space.
 page_through() {
-    local page=0 seen="" previous=""
+    local page=0 seen="" previous=-
     while :; do
         shown_after "$previous" $page "$1"
         seen="$seen $SHOWN"
