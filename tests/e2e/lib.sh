@@ -31,6 +31,9 @@ start_display() {
     local display
     read -r -u 4 display
     export DISPLAY=":$display" GDK_BACKEND=x11 NO_AT_BRIDGE=1
+    # A key held longer than the repeat delay, as xdotool's press and release can be on a busy
+    # machine, would come twice.
+    xset r off
     export ASAN_OPTIONS=detect_leaks=0
 }
 

@@ -69,19 +69,21 @@ drag_frame() {
 }
 
 # shown_after PREVIOUS PAGE SIZE: waits until the page on show stands whole on the screen and shows
-# other lines than PREVIOUS, and sets SHOWN to its lines, read from page.png; fails when it never
-# does.
+# other lines than PREVIOUS, the same in two shots in a row (a shot may catch the screen between
+# two pages), and sets SHOWN to its lines, read from page.png; fails when it never does.
 shown_after() {
-    local deadline=$((SECONDS + 30))
+    local deadline=$((SECONDS + 30)) before=-
     while :; do
         if page_whole; then
-            SHOWN=$(python3 "$coded" read "$E2E_DIR/page.png" "$WX" "$WY" "$WW" "$WH")
-            [ "$SHOWN" = "$1" ] || return 0
+            SHOWN="$PLACE: $(python3 "$coded" read "$E2E_DIR/page.png" "$WX" "$WY" "$WW" "$WH")"
+            [ "$SHOWN" = "$before" ] && [ "${SHOWN#*: }" != "$1" ] && break
+            before=$SHOWN
         fi
         [ $SECONDS -lt $deadline ] ||
             fail "page $2 at $3 points ($PLACE) never stands whole on the screen with lines other than '$1'"
         settle 0.2
     done
+    SHOWN=${SHOWN#*: }
 }
 
 # popup_command DOWNS: picks the entry DOWNS steps down the popup menu of the page.
