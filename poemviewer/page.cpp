@@ -295,13 +295,22 @@ void DrawDecoration(wxDC& dc, int width, int height)
     dc.DrawIcon(*BottomRightIcon, w - c, h - c);
 }
 
+// The frame's title bar and borders, as far as the window manager has told them.
+wxSize Decorations(const wxFrame* frame)
+{
+    return frame->GetSize() - frame->GetClientSize();
+}
+
+// The decorations that the page on show was laid out with.
+wxSize LaidOutDecorations;
+
 // The client area that the frame can have on the display it stands on: the toolkit keeps a larger
 // frame within the screen while it still reports the size asked for, so the rest of the page
 // could never be seen.
 wxSize ScreenRoom(const wxFrame* frame)
 {
     const wxRect area = wxDisplay(frame).GetClientArea();
-    const wxSize decorations = frame->GetSize() - frame->GetClientSize();
+    const wxSize decorations = Decorations(frame);
     return wxSize(std::max(area.GetWidth() - decorations.GetWidth(), 0),
                   std::max(area.GetHeight() - decorations.GetHeight(), 0));
 }
@@ -347,7 +356,7 @@ wxPoint PlaceOnScreen(const wxFrame* frame, const wxSize& clientSize)
     const wxRect area = wxDisplay(frame).GetClientArea();
     if (!area.Contains(place))
         return place;
-    const wxSize size = clientSize + frame->GetSize() - frame->GetClientSize();
+    const wxSize size = clientSize + Decorations(frame);
     return wxPoint(std::max(area.x, std::min(place.x, area.GetRight() + 1 - size.GetWidth())),
                    std::max(area.y, std::min(place.y, area.GetBottom() + 1 - size.GetHeight())));
 }
@@ -407,6 +416,7 @@ void ScanPage(wxDC& dc, bool draw, int& width, int& height)
 void LayoutPage(PoemFrame* frame)
 {
     PoemCanvas* canvas = frame->GetCanvas();
+    LaidOutDecorations = Decorations(frame);
     PageRoom = ScreenRoom(frame);
     wxClientDC windowDc(canvas);
     ScanPage(windowDc, false, PageWidth, PageHeight);
@@ -432,6 +442,16 @@ void LayoutPage(PoemFrame* frame)
     // A page of the same size as the one before changes no size, so nothing else repaints it.
     canvas->Refresh(false);
     ++LayoutCount;
+}
+
+void FollowDecorations(PoemFrame* frame)
+{
+    // A minimised frame reports no client area at all.
+    if (!PageBitmap || frame->IsIconized())
+        return;
+    if (Decorations(frame) == LaidOutDecorations)
+        return;
+    LayoutPage(frame);
 }
 
 void NextPage(PoemFrame* frame)

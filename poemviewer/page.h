@@ -78,6 +78,9 @@ wxSize PageImageSize(int blockWidth, int blockHeight);
 // they were measured, on a page of width x height. Both leave the block's size in width and height.
 void ScanPage(wxDC& dc, bool draw, int& width, int& height);
 void LayoutPage(PoemFrame* frame);
+// Lays the page on show out again when the frame's title bar and borders are no longer those its
+// layout counted: a window manager tells them only once it has put its frame around the window.
+void FollowDecorations(PoemFrame* frame);
 void NextPage(PoemFrame* frame);
 void PreviousPage(PoemFrame* frame);
 void LoadRandomPoem();

@@ -11,6 +11,7 @@
 
 wxBEGIN_EVENT_TABLE(PoemFrame, wxFrame)
     EVT_CLOSE(PoemFrame::OnCloseWindow)
+    EVT_SIZE(PoemFrame::OnSize)
     EVT_CHAR(PoemFrame::OnChar)
     EVT_MENU(wxID_ANY, PoemFrame::OnPopupCommand)
 wxEND_EVENT_TABLE()
@@ -65,6 +66,13 @@ void PoemFrame::FinishClosing()
     if (!m_closing || ThePopupMenu->GetInvokingWindow())
         return;
     Destroy();
+}
+
+void PoemFrame::OnSize(wxSizeEvent& event)
+{
+    // The library's own handling still fits the drawing window to the client area.
+    event.Skip();
+    FollowDecorations(this);
 }
 
 void PoemFrame::OnChar(wxKeyEvent& event)

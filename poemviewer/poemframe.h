@@ -44,6 +44,7 @@ public:
     void FinishClosing();
 
     void OnCloseWindow(wxCloseEvent& event);
+    void OnSize(wxSizeEvent& event);
     void OnChar(wxKeyEvent& event);
     void OnPopupCommand(wxCommandEvent& event);
 

@@ -5,6 +5,8 @@ set -euo pipefail
 packages=(cmake g++ make libwxgtk3.2-dev libgtest-dev xvfb xauth x11-utils xdotool imagemagick
           fonts-dejavu-core dbus-x11 at-spi2-core python3
           xclip  # reads back the text a message box shows
+          openbox  # the window manager of the tests where the frame's title bar and borders matter
+          x11-xserver-utils  # xset: no key repeats on a machine too busy to release a key in time
           clang libclang-rt-dev llvm)  # the fuzz targets: libFuzzer and readable crash stacks
 
 missing=()

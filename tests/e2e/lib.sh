@@ -10,9 +10,11 @@ XVFB_PID=""
 # The waits below end when what they wait for comes; this limit only keeps a hung program from
 # holding the test for ever, and lies far beyond what any loaded machine needs.
 E2E_HANG_LIMIT=${E2E_HANG_LIMIT:-600}
+WM_PID=""
 
 cleanup() {
     [ -n "$PROGRAM_PID" ] && kill "$PROGRAM_PID" 2>/dev/null || true
+    [ -n "$WM_PID" ] && kill "$WM_PID" 2>/dev/null || true
     [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null || true
     [ -n "${E2E_KEEP:-}" ] || rm -rf "$E2E_DIR"
 }
@@ -32,7 +34,44 @@ start_display() {
     local display
     read -r -u 4 display
     export DISPLAY=":$display" GDK_BACKEND=x11 NO_AT_BRIDGE=1
+    # A key held longer than the repeat delay, as xdotool's press and release can be on a busy
+    # machine, would come twice.
+    xset r off
     export ASAN_OPTIONS=detect_leaks=0
+}
+
+# start_window_manager [RC]: runs openbox on the private display, with the settings file RC when
+# given, and waits until it manages windows: from then on the programs' windows get a title bar and
+# borders, and their client areas stand inside them.
+start_window_manager() {
+    stop_window_manager
+    openbox ${1:+--config-file "$1"} >"$E2E_DIR/openbox.log" 2>&1 &
+    WM_PID=$!
+    local check deadline=$((SECONDS + E2E_HANG_LIMIT))
+    while :; do
+        check=$(xprop -root -notype _NET_SUPPORTING_WM_CHECK 2>/dev/null | sed -n 's/.*window id # //p')
+        [ -n "$check" ] && xprop -id "$check" -notype _NET_WM_NAME 2>/dev/null | grep -q '"Openbox"' && return 0
+        kill -0 "$WM_PID" 2>/dev/null || fail "openbox ended at its start: $(cat "$E2E_DIR/openbox.log")"
+        [ $SECONDS -ge $deadline ] && fail "openbox did not start managing windows"
+        sleep 0.1
+    done
+}
+
+# stop_window_manager: ends the window manager that start_window_manager started, if any, and waits
+# until it has gone, with the mark it left on the display.
+stop_window_manager() {
+    [ -n "$WM_PID" ] || return 0
+    kill "$WM_PID" 2>/dev/null || true
+    wait "$WM_PID" 2>/dev/null || true
+    WM_PID=""
+}
+
+# frame_extents WINDOW: prints the left, right, top and bottom sizes of the frame the window manager
+# put around the window, "0 0 0 0" without one.
+frame_extents() {
+    local extents
+    extents=$(xprop -id "$1" -notype _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.* = //p' | tr -d ',')
+    echo "${extents:-0 0 0 0}"
 }
 
 # start_program BINARY [ARGS...]: runs it in the work directory with the private HOME.
@@ -79,9 +118,9 @@ answer_box() {
     settle
 }
 
-# wm_close WINDOW: asks the window to close as a window manager's close control does. The private
-# display runs no window manager, so the helper sends the WM_DELETE_WINDOW message itself
-# (xdotool's windowclose is no request: it destroys the window from outside).
+# wm_close WINDOW: asks the window to close as a window manager's close control does. Most tests
+# run no window manager, so the helper sends the WM_DELETE_WINDOW message itself (xdotool's
+# windowclose is no request: it destroys the window from outside).
 wm_close() {
     "${CLOSEWINDOW:?the test sets CLOSEWINDOW to the closewindow helper}" "$1"
 }
@@ -109,9 +148,12 @@ wait_no_window() {
     done
 }
 
-# Geometry of a window's client area in root coordinates: sets WX, WY, WW, WH.
+# Geometry of a window's client area in root coordinates: sets WX, WY, WW, WH. Under a window
+# manager xdotool counts the window's place in the manager's frame twice, xwininfo does not.
 window_geometry() {
-    eval "$(xdotool getwindowgeometry --shell "$1" | sed -n 's/^X=/WX=/p; s/^Y=/WY=/p; s/^WIDTH=/WW=/p; s/^HEIGHT=/WH=/p')"
+    eval "$(xwininfo -id "$1" | sed -n 's/^ *Absolute upper-left X: *\(-\{0,1\}[0-9]*\)$/WX=\1/p
+        s/^ *Absolute upper-left Y: *\(-\{0,1\}[0-9]*\)$/WY=\1/p
+        s/^ *Width: *\([0-9]*\)$/WW=\1/p; s/^ *Height: *\([0-9]*\)$/WH=\1/p')"
 }
 
 # click WINDOW X Y [BUTTON]: a press and release at (X, Y) of the window.
