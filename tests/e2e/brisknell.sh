@@ -52,10 +52,20 @@ expect_eq "$(differing "$shot" "$undone" $((TX + WASTE_X)) $((TY + WASTE_Y)) 50 
 # A card lifted from column 0 follows the pointer over the empty table and goes back when dropped there.
 screenshot "$shot"
 xdotool mousemove $((TX + 137)) $((TY + 100)) mousedown 1
-for step in 1 2 3 4 5 6; do
-    xdotool mousemove $((TX + 137 + 25 * step)) $((TY + 100 + 30 * step))
-done
+# Each step waits until the card has moved: the program learns of a burst of motion only from its
+# first event, and the card would stay where that one left it.
 dragged="$E2E_DIR/dragged.png"
+cp "$shot" "$dragged"
+moved() {
+    cp "$dragged" "$E2E_DIR/step.png"
+    screenshot "$dragged"
+    [ "$(differing "$E2E_DIR/step.png" "$dragged" "$TX" "$TY" 668 440)" -gt 0 ]
+}
+for step in 1 2 3 4 5 6; do
+    screenshot "$dragged"
+    xdotool mousemove $((TX + 137 + 25 * step)) $((TY + 100 + 30 * step))
+    await "the lifted card moves with step $step" moved
+done
 card_follows() {
     screenshot "$dragged"
     white=$(count_colour "$dragged" $((TX + 260)) $((TY + 260)) 50 70 255,255,255)

@@ -99,7 +99,7 @@ press_box_button() {
 on_keyboard() {
     local letter code spare
     for letter in $(grep -o . <<<"$1" | LC_ALL=C grep -v '^[ -~]$' || true); do
-        code=$(printf %s "$letter" | iconv -f UTF-8 -t UTF-32BE | od -An -tu4 | tr -d ' ')
+        code=$(printf %s "$letter" | iconv -f UTF-8 -t UTF-32LE | od -An -tu4 | tr -d ' ')
         [ "$code" -lt 256 ] || code=$((code + 0x1000000))
         xmodmap -pk | grep -q "$(printf '0x%04x' "$code") " && continue
         spare=$(xmodmap -pke | awk 'NF == 3 && $2 > 8 { print $2; exit }')
