@@ -13,10 +13,12 @@ scores="$HOME/brisknell"
 cafe=$(printf 'Caf\xc3\xa9')
 
 # fail_on_alert TITLE...: fails when a visible window has any other title, such as the library's
-# assertion box (titled by the program's name) or its log boxes ("Brisknell Error", ...).
+# assertion box (titled by the program's name) or its log boxes ("Brisknell Error", ...). An open
+# menu, titled by the program's name as well, is no alert.
 fail_on_alert() {
     local id title allowed
     for id in $(xdotool search --onlyvisible --name '.' 2>/dev/null || true); do
+        xprop -id "$id" -notype _NET_WM_WINDOW_TYPE 2>/dev/null | grep -q _NET_WM_WINDOW_TYPE_POPUP_MENU && continue
         title=$(xdotool getwindowname "$id" 2>/dev/null || true)
         for allowed in "$@"; do
             [ "$title" = "$allowed" ] && continue 2
@@ -37,6 +39,7 @@ run_until() {
 }
 
 # watch SECONDS TITLE...: a while in which no other window may appear, as log boxes come at idle.
+# Only a further look: the checks that count come with alerts_up_to_here.
 watch() {
     local until=$((SECONDS + $1))
     shift
@@ -51,8 +54,23 @@ player_lines() {
     sed -n "/^\[Players\/$1\]\$/,/^\[/{/^[[#;]/!p}" "$scores"
 }
 
+# alerts_up_to_here TITLE...: fail_on_alert once the program has shown that it handled all input
+# so far: the library's log boxes come at idle, so any box of what went before is up by then.
+alerts_up_to_here() {
+    local frame
+    frame=$(wait_window Quarrendale)
+    xdotool mousemove --window "$frame" 5 5
+    xdotool windowfocus "$frame"
+    xdotool key alt+g
+    await "the Game menu opens" menu_open
+    fail_on_alert "$@"
+    xdotool key Escape
+    await "the Game menu closes" menu_closed
+}
+
 exit_quietly() {
-    menu "$(wait_window Quarrendale)" g x
+    alerts_up_to_here Quarrendale
+    menu_pick "$(wait_window Quarrendale)" g x
     wait_for_exit 15 || fail "$1: Exit without a move ends the program"
     expect_eq "$STATUS" 0 "$1: the exit status"
 }
@@ -65,7 +83,7 @@ ln -s dotfiles/brisknell "$scores"
 run_until "Player Selection"
 choose_player "$cafe"
 turn_stock
-menu "$(wait_window Quarrendale)" g x
+menu_pick "$(wait_window Quarrendale)" g x
 press_box_button Warning 3 17
 wait_for_exit 15 || fail "Yes ends the first run"
 cafe_record=$(player_lines 'Caf\\\?é')
@@ -92,7 +110,8 @@ run_until "Player Selection"
 watch 1 "Player Selection" Quarrendale
 choose_player Hand
 box=$(wait_window Warning)
-expect_eq "$(box_text "$box")" "Score file corrupted" "the message for Hand's record"
+expect_box_text "$box" "Score file corrupted" "the message for Hand's record"
+fail_on_alert Warning Quarrendale
 answer_box Warning
 watch 2 Quarrendale
 exit_quietly "the run with the damaged file"
@@ -118,7 +137,8 @@ run_until "Player Selection"
 choose_player ""
 watch 2 Quarrendale
 turn_stock
-menu "$(wait_window Quarrendale)" g x
+fail_on_alert Quarrendale
+menu_pick "$(wait_window Quarrendale)" g x
 press_box_button Warning 3 17
 wait_for_exit 15 || fail "Yes ends the run on the UTF-16 file"
 iconv -f UTF-8 -t UTF-8 "$scores" >/dev/null || fail "the close writes the UTF-16 file's records as UTF-8"

@@ -21,17 +21,16 @@ for place in missing folder link; do
     turn_stock
 
     # Exit with a game in play: Yes to the abandon question, then the warning.
-    menu "$frame" g x
+    menu_pick "$frame" g x
     question=$(wait_window Warning)
     press_box_button Warning 3 17
     warning=$(wait_new_window Warning "$question")
-    settle
     expected=$(printf 'The score file could not be written:\n%s\nThe scores of this session are lost.' "$HOME/brisknell")
-    expect_eq "$(box_text "$warning")" "$expected" "$place: the warning's text"
+    expect_box_text "$warning" "$expected" "$place: the warning's text"
 
     shot="$E2E_DIR/table.png"
-    screenshot "$shot"
     wait_window Quarrendale >/dev/null
+    await "$place: the table stands behind the warning" table_shown "$shot"
     white=$(count_colour "$shot" $((TX + 112)) $((TY + 2)) 50 70 255,255,255)
     [ "$white" -gt 500 ] || fail "$place: the table stands behind the warning"
 
