@@ -107,15 +107,25 @@ wait_for_exit() {
 answer_box() {
     local box deadline=$((SECONDS + E2E_HANG_LIMIT))
     box=$(wait_window "$1")
-    xdotool mousemove --window "$box" 5 5
-    xdotool windowfocus "$box"
-    settle
+    focus_window "$box"
     xdotool key Return
     while xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | grep -qx "$box"; do
         [ $SECONDS -ge $deadline ] && fail "the message box '$1' stays after Return"
         sleep 0.1
     done
     settle
+}
+
+# has_focus WINDOW: true while the keyboard goes to that window.
+has_focus() {
+    [ "$(xdotool getwindowfocus -f 2>/dev/null)" = "$1" ]
+}
+
+# focus_window WINDOW: the pointer over the window and the keyboard on it, once the server says so.
+focus_window() {
+    xdotool mousemove --window "$1" 5 5
+    xdotool windowfocus "$1"
+    await "the keyboard goes to window $1" has_focus "$1"
 }
 
 # wm_close WINDOW: asks the window to close as a window manager's close control does. Most tests

@@ -33,24 +33,17 @@ expect_eq "$(pixel "$shot" $((width / 2)) 4)" "128,128,128" "the grey band along
 expect_eq "$(pixel "$shot" $((width / 2)) 10)" "0,0,0" "the black outline"
 expect_eq "$(pixel "$shot" 12 $((height / 2)))" "192,192,192" "the page inside the outline"
 
-xdotool mousemove --window "$window" 20 20
-xdotool windowfocus "$window"
-settle
-
-# search WORD: "s", the word and Enter; prints the page size afterwards.
+# search WORD: "s", the word and Enter; prints the page size once the viewer has shown what it
+# found.
 search() {
     xdotool key s
-    local prompt
-    prompt=$(wait_window Search)
-    xdotool mousemove --window "$prompt" 5 5
-    xdotool windowfocus "$prompt"
-    settle
+    focus_window "$(wait_window Search)"
     xdotool type "$1"
     xdotool key Return
     wait_no_window Search
-    xdotool mousemove --window "$window" 20 20
-    xdotool windowfocus "$window"
-    settle 1
+    focus_window "$window"
+    input_handled
+    await "the page found is drawn" page_drawn "$E2E_DIR/found.png"
     page_size
 }
 
@@ -60,15 +53,20 @@ read -r _ rain < <(search rinses)
 [ "$kettle" -ne "$rain" ] || fail "the two searches show different poems"
 expect_eq "$(((kettle - 60) * 7))" "$(((rain - 60) * 12))" "page heights of the 12-line and the 7-line poem"
 
-# Space turns to another page: the screen changes.
+# Space turns to another page: the screen changes. The next poem is one picked at random, which
+# may be the one shown, so the viewer gets a few tries.
 screenshot "$E2E_DIR/before.png"
+turned=""
 for _ in 1 2 3 4 5 6; do
     xdotool key space
-    settle
-    screenshot "$E2E_DIR/after.png"
-    cmp -s "$E2E_DIR/before.png" "$E2E_DIR/after.png" || break
+    input_handled
+    await "the page after space is drawn" page_drawn "$E2E_DIR/after.png"
+    if page_differs "$E2E_DIR/before.png" "$E2E_DIR/after.png"; then
+        turned=1
+        break
+    fi
 done
-cmp -s "$E2E_DIR/before.png" "$E2E_DIR/after.png" && fail "space changes the page"
+[ -n "$turned" ] || fail "space changes the page"
 
 xdotool key Escape
 wait_for_exit 10 || fail "Escape ends the program"
@@ -83,11 +81,18 @@ for step in first second third; do
     [ -z "$others" ] || fail "no window but the page on the $step page ($(xdotool getwindowname $others | head -n 1))"
     read -r width height < <(page_size)
     [ "$height" -le 1024 ] || fail "the $step page fits the screen"
-    screenshot "$E2E_DIR/$step.png"
+    await "the $step page is drawn" page_drawn "$E2E_DIR/$step.png"
     xdotool key space
-    settle 1
+    # The first page, under the title, must differ from the next. Later pages of this poem look
+    # alike, and the popup menu tells when the viewer has turned them.
+    if [ $step = first ]; then
+        await "the page after the first one is drawn" page_differs "$E2E_DIR/first.png" "$E2E_DIR/next.png"
+    else
+        input_handled
+    fi
 done
-cmp -s "$E2E_DIR/first.png" "$E2E_DIR/second.png" && fail "the second page differs from the first"
+[ "$(differing "$E2E_DIR/first.png" "$E2E_DIR/second.png" 0 0 1280 1024)" != 0 ] ||
+    fail "the second page differs from the first"
 xdotool key Escape
 wait_for_exit 10 || fail "Escape ends the program on a tall poem"
 expect_eq "$STATUS" 0 "the exit status after Escape on a tall poem"

@@ -29,20 +29,19 @@ expect_clean_end() {
     fi
     # The button is still down; let it go before the next start.
     xdotool mouseup 1
-    settle 0.2
 }
 
 start_display
 
+# The server hands the program its input in the order sent, so the drag has begun when the key or
+# the close comes.
 start_viewer
 xdotool mousedown 1
-settle
 xdotool key Escape
 expect_clean_end "Escape during a drag"
 
 start_viewer
 xdotool mousedown 1
-settle
 wm_close "$window"
 expect_clean_end "the window manager's close during a drag"
 
@@ -50,9 +49,8 @@ expect_clean_end "the window manager's close during a drag"
 # entry, Exit.
 start_viewer
 xdotool mousedown 1
-settle
 xdotool click 3
-settle
+await "the popup menu opens during the drag" menu_open
 xdotool key Up Return
 expect_clean_end "Exit from the popup menu during a drag"
 
@@ -62,11 +60,12 @@ xdotool key --delay 0 space Escape s n space
 expect_clean_end "keys typed after Escape"
 
 # close_while_standing TITLE WHAT: the window manager's close comes while the library's box or
-# prompt of that title stands; the library does not take it, so the viewer and the box stay.
+# prompt of that title stands; the library does not take it, so the viewer and the box stay. The
+# while waited here is only a first look: expect_going_on shows that the close was handled and
+# not taken.
 close_while_standing() {
     local box
     box=$(wait_window "$1")
-    settle
     wm_close "$window"
     settle 1
     program_running || fail "$2: the close is taken while the box stands"
@@ -74,9 +73,11 @@ close_while_standing() {
 }
 
 # expect_going_on WHAT: once the box is answered the command goes on and the frame stays; the
-# next close ends the program.
+# next close ends the program. The popup menu, handled after the close, shows that the close came
+# and the viewer went on.
 expect_going_on() {
-    settle 1
+    focus_window "$window"
+    input_handled
     program_running || fail "$1: the viewer goes on after the box"
     xdotool search --onlyvisible --name '^Lorvanic$' 2>/dev/null | grep -qx "$window" || fail "$1: the frame stays"
     wm_close "$window"
@@ -96,8 +97,7 @@ mv "$E2E_DIR/work/kept.dat" "$E2E_DIR/work/pennavel.dat"
 start_viewer
 xdotool key s
 close_while_standing Search "the close while the search prompt stands"
-xdotool windowfocus "$(wait_window Search)"
-settle
+focus_window "$(wait_window Search)"
 xdotool type rose
 xdotool key Return
 wait_no_window Search

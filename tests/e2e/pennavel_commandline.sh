@@ -3,13 +3,12 @@
 # in any locale, the library's own options are not taken for it, and the settings are ~/.pennavel
 # whatever the program is called.
 source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/pennavel_steps.sh"
 pennavel=$(realpath "$1")
 poem=$'@T Start\nA line to show\n'
 
 press_escape() {
-    xdotool mousemove --window "$1" 20 20
-    xdotool windowfocus "$1"
-    settle
+    focus_window "$1"
     xdotool key Escape
     wait_for_exit 10 || fail "Escape ends the program"
     expect_eq "$STATUS" 0 "the exit status after Escape"
@@ -17,8 +16,9 @@ press_escape() {
 
 # run_viewer STEM COMMAND...: the collection STEM.dat in the work folder, the command started there
 # without an index; the viewer must build STEM.idx (two notices), show its page and end on Escape.
+# No error box comes once the page is drawn, which the start does after any box of its own.
 run_viewer() {
-    local stem=$1 window
+    local stem=$1
     shift
     printf '%s' "$poem" >"$E2E_DIR/work/$stem.dat"
     (cd "$E2E_DIR/work" && exec "$@") >"$E2E_DIR/program.log" 2>&1 &
@@ -26,6 +26,7 @@ run_viewer() {
     answer_box Lorvanic # the index is missing and will be compiled
     answer_box Lorvanic # the index was compiled
     window=$(wait_window Lorvanic)
+    await "the page is drawn for $(printf '%q' "$stem")" page_drawn "$E2E_DIR/shown.png"
     [ -s "$E2E_DIR/work/$stem.idx" ] || fail "the index is built next to the collection named by $(printf '%q' "$stem")"
     xdotool search --onlyvisible --name "^Lorvanic Error\$" >/dev/null 2>&1 && fail "no error for $(printf '%q' "$stem")"
     press_escape "$window"
@@ -51,8 +52,7 @@ start_program "$E2E_DIR/work/poemshow" verse
 answer_box Lorvanic
 answer_box Lorvanic
 window=$(wait_window Lorvanic)
-settle
-window_geometry "$window"
+await "the page is drawn" page_drawn "$E2E_DIR/shown.png"
 expect_eq "$WX,$WY" "123,45" "the frame's place from ~/.pennavel"
 [ -e "$HOME/.poemshow" ] && fail "no settings file named after the link"
 press_escape "$window"

@@ -14,22 +14,21 @@ expected=$(expected_index "$work/pennavel.dat")
 
 # end_with_escape WHAT: Escape on the frame ends the program with status 0.
 end_with_escape() {
-    local window
     window=$(wait_window Lorvanic)
-    xdotool mousemove --window "$window" 20 20
-    xdotool windowfocus "$window"
-    settle
+    focus_window "$window"
     xdotool key Escape
     wait_for_exit 10 || fail "$1: Escape ends the program"
     expect_eq "$STATUS" 0 "$1: the exit status"
 }
 
 # expect_not_created WHAT: the start announces a new index, then says it cannot be created (an
-# error box, never the notice that it was compiled), and shows the frame.
+# error box, never the notice that it was compiled), and shows the frame. Any further box would
+# come before the frame draws its page.
 expect_not_created() {
     answer_box Lorvanic # the index is missing and will be compiled
     answer_box "Lorvanic Error"
-    xdotool search --onlyvisible --name '^Lorvanic$' >/dev/null 2>&1 || fail "$1: the frame shows"
+    window=$(wait_window Lorvanic)
+    await "$1: the frame draws its page" page_drawn "$E2E_DIR/shown.png"
     [ "$(xdotool search --onlyvisible --name '^Lorvanic' 2>/dev/null | wc -l)" -eq 1 ] ||
         fail "$1: no other box than the two"
     end_with_escape "$1"

@@ -13,10 +13,37 @@ start_viewer() {
         answer_box Lorvanic # the index was compiled
     fi
     window=$(wait_window Lorvanic)
-    settle 1
+    await "the first page is drawn" page_drawn "$E2E_DIR/shown.png"
+    focus_window "$window"
     xdotool mousemove --window "$window" 20 20
-    xdotool windowfocus "$window"
-    settle
+}
+
+# page_drawn SHOT: takes a screenshot into SHOT; true when the frame in it shows a whole page, the
+# grey band standing at the middle of its top and of its bottom edge. Sets WX, WY, WW, WH.
+page_drawn() {
+    window_geometry "$window"
+    screenshot "$1"
+    [ "$(pixel "$1" $((WX + WW / 2)) $((WY + 4)))" = 128,128,128 ] &&
+        [ "$(pixel "$1" $((WX + WW / 2)) $((WY + WH - 5)))" = 128,128,128 ]
+}
+
+# page_differs BEFORE SHOT: a whole page is drawn into SHOT, and the frame's part of the screen
+# differs from BEFORE (a corner of four pixels left out, where the popup menu of input_handled
+# opens).
+page_differs() {
+    page_drawn "$2" && [ "$(differing "$1" "$2" "$WX" "$WY" $((WW - 4)) $((WH - 4)))" != 0 ]
+}
+
+# input_handled: returns once the viewer has handled all input sent before: the popup menu that a
+# right press then opens stands, and is taken down again. The press lands in the page's bottom
+# right corner, so that the menu opens beside the page rather than over it.
+input_handled() {
+    window_geometry "$window"
+    xdotool mousemove --window "$window" $((WW - 2)) $((WH - 2)) click 3
+    await "the popup menu opens" menu_open
+    xdotool key Escape
+    await "the popup menu closes" menu_closed
+    xdotool mousemove --window "$window" 20 20
 }
 
 # expected_index COLLECTION: the index the collection should have: the count, an empty line, then

@@ -213,7 +213,8 @@ soak() {
 }
 
 # still_answering NAME TITLE KEYS...: the program is alive, its main window mapped with its title,
-# and the keys bring up the window TITLE, which goes away again on Return.
+# and the keys bring up the window TITLE, which goes away again on Return. Two keys, the first with
+# alt, are a menu and its item, the item typed once the menu stands.
 still_answering() {
     local name=$1 title=$2
     shift 2
@@ -223,13 +224,16 @@ still_answering() {
     [ -n "$shown" ] || fail "$name's window lost its title"
     xwininfo -id "$MAIN" | grep -q "IsViewable" || fail "$name's window is no longer mapped"
     soak_area
-    xdotool mousemove $((AX + 20)) $((AY + 20)) windowfocus "$MAIN"
-    settle 0.3
-    xdotool key --delay 150 "$@"
+    if [ $# -eq 2 ] && [ "${1#alt+}" != "$1" ]; then
+        menu_pick "$MAIN" "${1#alt+}" "$2"
+    else
+        xdotool mousemove $((AX + 20)) $((AY + 20))
+        focus_window "$MAIN"
+        xdotool key "$@"
+    fi
     local box
     box=$(wait_window "$title")
-    xdotool mousemove --window "$box" 5 5 windowfocus "$box"
-    settle 0.3
+    focus_window "$box"
     xdotool key Return
     wait_no_window "$title"
     # The answer may bring up a message of its own, such as a search that found nothing.
