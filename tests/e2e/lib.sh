@@ -1,6 +1,8 @@
 # Shared steps of the end-to-end tests: a private X server, the program under test, real input
 # through the X server, and screenshots read back as pixels.
-set -euo pipefail
+set -Eeuo pipefail
+# A command that ends the script names itself, where it would otherwise end it without a word.
+trap 'echo "FAIL: line $LINENO of ${BASH_SOURCE[0]##*/}: $BASH_COMMAND" >&2' ERR
 
 E2E_DIR=$(mktemp -d /tmp/e2e-XXXXXX)
 export HOME="$E2E_DIR/home"
