@@ -13,6 +13,9 @@
 #include <wx/stdpaths.h>
 #include <wx/wfstream.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <climits>
 #include <cstdint>
 #include <filesystem>
@@ -101,11 +104,20 @@ int CompareNames(const wxString& first, const wxString& second)
     return folded != 0 ? folded : first.Cmp(second);
 }
 
-// The temporary file is written beside the target and renamed over it; over a folder the rename
-// fails and leaves that file behind.
-bool FolderInThePlace(const wxString& path)
+// What stands at the end of the score file's links decides how it is written.
+enum class Node { NOTHING, PLAIN_FILE, CHARACTER_DEVICE, OTHER };
+
+Node NodeAt(const wxString& target)
 {
-    return wxFileName::Exists(path, wxFILE_EXISTS_DIR | wxFILE_EXISTS_NO_FOLLOW);
+    struct stat status;
+    // Whether a file can be made there is for the temporary file beside it to find out.
+    if (lstat(target.fn_str(), &status) != 0)
+        return Node::NOTHING;
+    if (S_ISREG(status.st_mode))
+        return Node::PLAIN_FILE;
+    if (S_ISCHR(status.st_mode))
+        return Node::CHARACTER_DEVICE;
+    return Node::OTHER;
 }
 
 // Where the file really lives: at the end of the links in its place, so that a rename over it
@@ -144,6 +156,31 @@ bool ReadBytes(const wxString& path, std::string* bytes)
     while ((count = file.Read(buffer, sizeof buffer)) > 0)
         bytes->append(buffer, size_t(count));
     return count == 0;
+}
+
+// The whole file or nothing: a new file beside the target takes its place once it is complete,
+// with the target's permissions.
+bool ReplaceFile(const wxString& target, const std::string& text)
+{
+    wxLogNull quiet;
+    wxTempFileOutputStream file(target);
+    return file.WriteAll(text.data(), text.size()) && file.Commit();
+}
+
+// A device, such as the null device someone linked the file to in order to keep no scores, takes
+// the bytes itself: a file renamed over it would remove it. It is opened without waiting, so that
+// nothing put there meanwhile can hold up the close.
+bool WriteInPlace(const wxString& target, const std::string& text)
+{
+    const int descriptor = open(target.fn_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (descriptor < 0)
+        return false;
+    wxLogNull quiet;
+    wxFile file(descriptor);
+    struct stat status;
+    if (fstat(descriptor, &status) != 0 || !S_ISCHR(status.st_mode))
+        return false;
+    return file.Write(text.data(), text.size()) == text.size() && file.Close();
 }
 
 enum class Stored { ABSENT, NUMBER, NOT_A_NUMBER };
@@ -206,11 +243,18 @@ bool ScoreStore::WriteFile(const wxString& path)
 {
     // Nothing was read from what stands there, so whatever the store holds is lost.
     wxString target;
-    if (m_fileUnread || !LinkTarget(path, &target) || FolderInThePlace(target))
+    if (m_fileUnread || !LinkTarget(path, &target))
         return false;
-    wxLogNull quiet;
-    wxTempFileOutputStream file(target);
-    return m_config->Save(file, wxConvUTF8) && file.Commit();
+    // A folder, a named pipe, a socket or a block device is neither written nor replaced.
+    const Node node = NodeAt(target);
+    if (node == Node::OTHER)
+        return false;
+    wxMemoryOutputStream saved;
+    if (!m_config->Save(saved, wxConvUTF8))
+        return false;
+    std::string text(saved.GetLength(), '\0');
+    saved.CopyTo(text.data(), text.size());
+    return node == Node::CHARACTER_DEVICE ? WriteInPlace(target, text) : ReplaceFile(target, text);
 }
 
 void ScoreStore::GetPlayerNames(wxArrayString& names)
