@@ -169,6 +169,25 @@ TEST_F(ScoreCopiesTest, ARecordChangedByHandMeanwhileTakesTheSessionsValues)
     }
 }
 
+TEST_F(ScoreCopiesTest, ACopyAloneWritesWhatItAlwaysWrote)
+{
+    const std::string damagedC = "Score=5\nGames=1\nWins=7\nCheck=1\n";
+    WriteScoreFileBytes(m_appName, "# kept\n[General]\nLastPlayer=C\n[Players/A]\n" + RecordLines("A", A_AT_START)
+                                       + "[Players/B]\n" + RecordLines("B", B_AT_START) + "[Players/C]\n" + damagedC);
+    std::unique_ptr<ScoreStore> copy = Start({"E", 1, 1});
+    // The scores dialog reads every record, the damaged one with its message.
+    for (const char* name : {"A", "B", "C", "E"})
+        Read(*copy, name);
+    copy->WriteScore("E", 1, 2, 20);
+    copy.reset();
+
+    EXPECT_EQ(MessageRecorder::shown.size(), 1u);
+    EXPECT_EQ(ReadScoreFileBytes(m_appName), "# kept\n[General]\nLastPlayer=E\n[Players/A]\n" + RecordLines("A", A_AT_START)
+                                                 + "[Players/B]\n" + RecordLines("B", B_AT_START) + "[Players/C]\n"
+                                                 + RecordLines("C", {0, 0, 0}) + "[Players/E]\n"
+                                                 + RecordLines("E", {1, 2, 20}));
+}
+
 // Takes from this thread, while it lives, root's power to read any file, so that a file without
 // read permission is unreadable to root as well.
 class NoReadingOverride {
