@@ -171,9 +171,10 @@ TEST_F(ScoreCopiesTest, ARecordChangedByHandMeanwhileTakesTheSessionsValues)
 
 TEST_F(ScoreCopiesTest, ACopyAloneWritesWhatItAlwaysWrote)
 {
+    const std::string playersAB = "[Players/A]\n" + RecordLines("A", A_AT_START) + "[Players/B]\n"
+        + RecordLines("B", B_AT_START);
     const std::string damagedC = "Score=5\nGames=1\nWins=7\nCheck=1\n";
-    WriteScoreFileBytes(m_appName, "# kept\n[General]\nLastPlayer=C\n[Players/A]\n" + RecordLines("A", A_AT_START)
-                                       + "[Players/B]\n" + RecordLines("B", B_AT_START) + "[Players/C]\n" + damagedC);
+    WriteScoreFileBytes(m_appName, "# kept\n[General]\nLastPlayer=C\n" + playersAB + "[Players/C]\n" + damagedC);
     std::unique_ptr<ScoreStore> copy = Start({"E", 1, 1});
     // The scores dialog reads every record, the damaged one with its message.
     for (const char* name : {"A", "B", "C", "E"})
@@ -182,8 +183,7 @@ TEST_F(ScoreCopiesTest, ACopyAloneWritesWhatItAlwaysWrote)
     copy.reset();
 
     EXPECT_EQ(MessageRecorder::shown.size(), 1u);
-    EXPECT_EQ(ReadScoreFileBytes(m_appName), "# kept\n[General]\nLastPlayer=E\n[Players/A]\n" + RecordLines("A", A_AT_START)
-                                                 + "[Players/B]\n" + RecordLines("B", B_AT_START) + "[Players/C]\n"
+    EXPECT_EQ(ReadScoreFileBytes(m_appName), "# kept\n[General]\nLastPlayer=E\n" + playersAB + "[Players/C]\n"
                                                  + RecordLines("C", {0, 0, 0}) + "[Players/E]\n"
                                                  + RecordLines("E", {1, 2, 20}));
 }
