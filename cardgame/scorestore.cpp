@@ -148,9 +148,14 @@ bool ReadBytes(const wxString& path, std::string* bytes)
 {
     if (!wxFileName::FileExists(path))
         return true;
+    // Opened without waiting, in case a named pipe took the file's place since the look above.
+    const int descriptor = open(path.fn_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (descriptor < 0)
+        return false;
     wxLogNull quiet;
-    wxFile file;
-    if (!file.Open(path))
+    wxFile file(descriptor);
+    struct stat status;
+    if (fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode))
         return false;
     char buffer[4096];
     ssize_t count;
