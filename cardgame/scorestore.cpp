@@ -13,9 +13,13 @@
 #include <wx/stdpaths.h>
 #include <wx/wfstream.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <climits>
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <utility>
 
@@ -101,11 +105,20 @@ int CompareNames(const wxString& first, const wxString& second)
     return folded != 0 ? folded : first.Cmp(second);
 }
 
-// The temporary file is written beside the target and renamed over it; over a folder the rename
-// fails and leaves that file behind.
-bool FolderInThePlace(const wxString& path)
+// What stands at the end of the score file's links decides how it is written.
+enum class Node { NOTHING, PLAIN_FILE, CHARACTER_DEVICE, OTHER };
+
+Node NodeAt(const wxString& target)
 {
-    return wxFileName::Exists(path, wxFILE_EXISTS_DIR | wxFILE_EXISTS_NO_FOLLOW);
+    struct stat status;
+    // Whether a file can be made there is for the temporary file beside it to find out.
+    if (lstat(target.fn_str(), &status) != 0)
+        return Node::NOTHING;
+    if (S_ISREG(status.st_mode))
+        return Node::PLAIN_FILE;
+    if (S_ISCHR(status.st_mode))
+        return Node::CHARACTER_DEVICE;
+    return Node::OTHER;
 }
 
 // Where the file really lives: at the end of the links in its place, so that a rename over it
@@ -135,15 +148,57 @@ bool ReadBytes(const wxString& path, std::string* bytes)
 {
     if (!wxFileName::FileExists(path))
         return true;
+    // Opened without waiting, in case a named pipe took the file's place since the look above.
+    const int descriptor = open(path.fn_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (descriptor < 0)
+        return false;
     wxLogNull quiet;
-    wxFile file;
-    if (!file.Open(path))
+    wxFile file(descriptor);
+    struct stat status;
+    if (fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode))
         return false;
     char buffer[4096];
     ssize_t count;
     while ((count = file.Read(buffer, sizeof buffer)) > 0)
         bytes->append(buffer, size_t(count));
     return count == 0;
+}
+
+// The whole file or nothing: a new file beside the target takes its place once it is complete,
+// with the target's permissions.
+bool ReplaceFile(const wxString& target, const std::string& text)
+{
+    wxLogNull quiet;
+    wxTempFileOutputStream file(target);
+    return file.WriteAll(text.data(), text.size()) && file.Commit();
+}
+
+// A device, such as the null device someone linked the file to in order to keep no scores, takes
+// the bytes itself: a file renamed over it would remove it. It is opened without waiting, so that
+// nothing put there meanwhile can hold up the close.
+bool WriteInPlace(const wxString& target, const std::string& text)
+{
+    const int descriptor = open(target.fn_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (descriptor < 0)
+        return false;
+    wxLogNull quiet;
+    wxFile file(descriptor);
+    struct stat status;
+    if (fstat(descriptor, &status) != 0 || !S_ISCHR(status.st_mode))
+        return false;
+    return file.Write(text.data(), text.size()) == text.size() && file.Close();
+}
+
+// The library would read a file with one byte that is not UTF-8 as Latin-1 throughout, and stop
+// at damaged lines with assertions and log boxes: it gets the text cleaned line by line.
+std::unique_ptr<wxFileConfig> ConfigOf(const std::string& bytes)
+{
+    const std::string text = ScoreFileText(bytes).utf8_string();
+    wxMemoryInputStream stream(text.data(), text.size());
+    auto config = std::make_unique<wxFileConfig>(stream, wxConvUTF8);
+    // A name such as "$HOME" must come back as typed, not as the value of a variable.
+    config->SetExpandEnvVars(false);
+    return config;
 }
 
 enum class Stored { ABSENT, NUMBER, NOT_A_NUMBER };
@@ -170,26 +225,112 @@ std::int32_t TakeIn(std::int32_t value, std::int32_t item)
     return (value ^ high) & CHECK_MASK;
 }
 
+int CheckOf(const wxString& name, int games, int wins, int score)
+{
+    std::int32_t value = CHECK_START;
+    const wxScopedCharBuffer bytes = name.utf8_str();
+    for (size_t i = 0; i < bytes.length(); ++i)
+        value = TakeIn(value, static_cast<signed char>(bytes[i]));
+    value = TakeIn(value, games);
+    value = TakeIn(value, wins);
+    value = TakeIn(value, score);
+    return value;
+}
+
+// Makes the player's own group below "/Players" the current path; returns its stored name.
+wxString SetPlayerPath(wxFileConfig& config, const wxString& name)
+{
+    // The configuration finds a group whatever its letter case, so a name that matches a stored
+    // player up to case must use that player's own group name, or its check would fail.
+    wxString group = GroupNameOf(name);
+    config.SetPath(PLAYERS_PATH);
+    wxString stored;
+    long index;
+    for (bool found = config.GetFirstGroup(stored, index); found; found = config.GetNextGroup(stored, index)) {
+        if (stored.CmpNoCase(group) == 0) {
+            group = stored;
+            break;
+        }
+    }
+    config.SetPath(group);
+    return group;
+}
+
+struct Numbers {
+    int wins;
+    int games;
+    int score;
+};
+
+enum class RecordState { ABSENT, INTACT, EDITED };
+
+// The player's record as the file holds it; anything but an intact record leaves the numbers zero.
+RecordState ReadRecord(wxFileConfig& config, const wxString& name, Numbers* numbers)
+{
+    *numbers = {0, 0, 0};
+    const wxString group = SetPlayerPath(config, name);
+    int storedScore = 0, storedGames = 0, storedWins = 0, storedCheck = 0;
+    const std::pair<const char*, int*> values[] = {
+        {SCORE_KEY, &storedScore}, {GAMES_KEY, &storedGames}, {WINS_KEY, &storedWins}, {CHECK_KEY, &storedCheck}};
+    // A value that is not a whole number was edited by hand, whichever keys are missing besides.
+    bool absent = false, edited = false;
+    for (const auto& [key, value] : values) {
+        const Stored stored = ReadNumber(config, key, value);
+        absent = absent || stored == Stored::ABSENT;
+        edited = edited || stored == Stored::NOT_A_NUMBER;
+    }
+    if (edited)
+        return RecordState::EDITED;
+    if (absent)
+        return RecordState::ABSENT;
+    if (CheckOf(NameOfGroup(group), storedGames, storedWins, storedScore) != storedCheck)
+        return RecordState::EDITED;
+    *numbers = {storedWins, storedGames, storedScore};
+    return RecordState::INTACT;
+}
+
+void WriteRecord(wxFileConfig& config, const wxString& name, const Numbers& numbers)
+{
+    config.SetPath(GENERAL_PATH);
+    config.Write(LAST_PLAYER_KEY, name);
+
+    const wxString group = SetPlayerPath(config, name);
+    config.Write(SCORE_KEY, long(numbers.score));
+    config.Write(GAMES_KEY, long(numbers.games));
+    config.Write(WINS_KEY, long(numbers.wins));
+    config.Write(CHECK_KEY, long(CheckOf(NameOfGroup(group), numbers.games, numbers.wins, numbers.score)));
+}
+
+// What the file holds now plus what the session added to what it found. It wraps as the session's
+// own counting would, so that where the file did not change the session's own value comes out.
+int Added(int now, int found, int last)
+{
+    return int(unsigned(now) + unsigned(last) - unsigned(found));
+}
+
 } // namespace
+
+struct ScoreStore::Played {
+    // The name as the session first used it, which finds the player's group in any copy of the
+    // file; the group tells players apart within the session.
+    wxString name;
+    wxString group;
+    Numbers found;
+    Numbers last;
+};
 
 ScoreStore::ScoreStore(const wxString& appName)
     : m_appName(appName)
 {
-    // The library would read a file with one byte that is not UTF-8 as Latin-1 throughout, and
-    // stop at damaged lines with assertions and log boxes: it gets the text cleaned line by line.
     std::string bytes;
     m_fileUnread = !ReadBytes(FilePath(), &bytes);
-    const std::string text = ScoreFileText(bytes).utf8_string();
-    wxMemoryInputStream stream(text.data(), text.size());
-    m_config = new wxFileConfig(stream, wxConvUTF8);
-    // A name such as "$HOME" must come back as typed, not as the value of a variable.
-    m_config->SetExpandEnvVars(false);
+    m_config = ConfigOf(bytes).release();
 }
 
 ScoreStore::~ScoreStore()
 {
     const wxString path = FilePath();
-    const bool written = !m_changed || WriteFile(path);
+    const bool written = m_played.empty() || WriteFile(path);
     delete m_config;
     if (written)
         return;
@@ -206,11 +347,41 @@ bool ScoreStore::WriteFile(const wxString& path)
 {
     // Nothing was read from what stands there, so whatever the store holds is lost.
     wxString target;
-    if (m_fileUnread || !LinkTarget(path, &target) || FolderInThePlace(target))
+    if (m_fileUnread || !LinkTarget(path, &target))
         return false;
-    wxLogNull quiet;
-    wxTempFileOutputStream file(target);
-    return m_config->Save(file, wxConvUTF8) && file.Commit();
+    // A folder, a named pipe, a socket or a block device is neither written nor replaced.
+    const Node node = NodeAt(target);
+    if (node == Node::OTHER)
+        return false;
+    std::string bytes;
+    if (!ReadBytes(target, &bytes))
+        return false;
+    const std::unique_ptr<wxFileConfig> config = ConfigOf(bytes);
+    AddSessionTo(*config);
+    wxMemoryOutputStream saved;
+    if (!config->Save(saved, wxConvUTF8))
+        return false;
+    std::string text(saved.GetLength(), '\0');
+    saved.CopyTo(text.data(), text.size());
+    return node == Node::CHARACTER_DEVICE ? WriteInPlace(target, text) : ReplaceFile(target, text);
+}
+
+void ScoreStore::AddSessionTo(wxFileConfig& config)
+{
+    // In the order the session first wrote them, so that players new to the file come in the
+    // order a single copy would have written them.
+    for (const Played& played : m_played) {
+        Numbers now;
+        Numbers numbers = played.last;
+        if (ReadRecord(config, played.name, &now) == RecordState::INTACT) {
+            numbers = {Added(now.wins, played.found.wins, played.last.wins),
+                       Added(now.games, played.found.games, played.last.games),
+                       Added(now.score, played.found.score, played.last.score)};
+        }
+        WriteRecord(config, played.name, numbers);
+    }
+    config.SetPath(GENERAL_PATH);
+    config.Write(LAST_PLAYER_KEY, GetLastPlayer());
 }
 
 void ScoreStore::GetPlayerNames(wxArrayString& names)
@@ -245,26 +416,13 @@ void ScoreStore::ReadScore(const wxString& name, int* wins, int* games, int* sco
     if (name.empty())
         return;
 
-    const wxString group = SetPlayerPath(name);
-    int storedScore = 0, storedGames = 0, storedWins = 0, storedCheck = 0;
-    const std::pair<const char*, int*> values[] = {
-        {SCORE_KEY, &storedScore}, {GAMES_KEY, &storedGames}, {WINS_KEY, &storedWins}, {CHECK_KEY, &storedCheck}};
-    // A value that is not a whole number was edited by hand, whichever keys are missing besides.
-    bool absent = false, edited = false;
-    for (const auto& [key, value] : values) {
-        const Stored stored = ReadNumber(*m_config, key, value);
-        absent = absent || stored == Stored::ABSENT;
-        edited = edited || stored == Stored::NOT_A_NUMBER;
-    }
-    if (!absent && !edited)
-        edited = ComputeCheck(NameOfGroup(group), storedGames, storedWins, storedScore) != storedCheck;
-    if (edited) {
+    Numbers stored;
+    const RecordState record = ReadRecord(*m_config, name, &stored);
+    if (record == RecordState::EDITED)
         PatienceMessageBox("Score file corrupted", "Warning", wxOK | wxICON_EXCLAMATION);
-    } else if (!absent) {
-        *wins = storedWins;
-        *games = storedGames;
-        *score = storedScore;
-    }
+    *wins = stored.wins;
+    *games = stored.games;
+    *score = stored.score;
     WriteScore(name, *wins, *games, *score);
 }
 
@@ -273,43 +431,21 @@ void ScoreStore::WriteScore(const wxString& name, int wins, int games, int score
     if (name.empty())
         return;
 
-    m_changed = true;
-    m_config->SetPath(GENERAL_PATH);
-    m_config->Write(LAST_PLAYER_KEY, name);
-
-    const wxString group = SetPlayerPath(name);
-    m_config->Write(SCORE_KEY, long(score));
-    m_config->Write(GAMES_KEY, long(games));
-    m_config->Write(WINS_KEY, long(wins));
-    m_config->Write(CHECK_KEY, long(ComputeCheck(NameOfGroup(group), games, wins, score)));
+    const Numbers numbers{wins, games, score};
+    const wxString group = SetPlayerPath(*m_config, name);
+    auto played = m_played.begin();
+    while (played != m_played.end() && played->group != group)
+        ++played;
+    if (played == m_played.end()) {
+        Numbers found;
+        ReadRecord(*m_config, name, &found);
+        played = m_played.insert(m_played.end(), {name, group, found, numbers});
+    }
+    played->last = numbers;
+    WriteRecord(*m_config, name, numbers);
 }
 
 int ScoreStore::ComputeCheck(const wxString& name, int games, int wins, int score)
 {
-    std::int32_t value = CHECK_START;
-    const wxScopedCharBuffer bytes = name.utf8_str();
-    for (size_t i = 0; i < bytes.length(); ++i)
-        value = TakeIn(value, static_cast<signed char>(bytes[i]));
-    value = TakeIn(value, games);
-    value = TakeIn(value, wins);
-    value = TakeIn(value, score);
-    return value;
-}
-
-wxString ScoreStore::SetPlayerPath(const wxString& name)
-{
-    // The configuration finds a group whatever its letter case, so a name that matches a stored
-    // player up to case must use that player's own group name, or its check would fail.
-    wxString group = GroupNameOf(name);
-    m_config->SetPath(PLAYERS_PATH);
-    wxString stored;
-    long index;
-    for (bool found = m_config->GetFirstGroup(stored, index); found; found = m_config->GetNextGroup(stored, index)) {
-        if (stored.CmpNoCase(group) == 0) {
-            group = stored;
-            break;
-        }
-    }
-    m_config->SetPath(group);
-    return group;
+    return CheckOf(name, games, wins, score);
 }

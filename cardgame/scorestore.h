@@ -3,6 +3,8 @@
 
 #include <wx/string.h>
 
+#include <vector>
+
 class wxArrayString;
 class wxFileConfig;
 
@@ -18,14 +20,18 @@ public:
     int ComputeCheck(const wxString& name, int games, int wins, int score);
 
 private:
-    // Makes the player's own group below "/Players" the current path; returns its stored name.
-    wxString SetPlayerPath(const wxString& name);
+    struct Played;
+
     wxString FilePath() const;
     bool WriteFile(const wxString& path);
+    // Another copy of the game may have written the file since this one read it: its records stay,
+    // and this session's games go on top of them.
+    void AddSessionTo(wxFileConfig& config);
 
     wxString m_appName;
     wxFileConfig* m_config;
     // A file that was there but could not be read is never written over: its scores may be good.
     bool m_fileUnread;
-    bool m_changed = false;
+    // The players this session wrote, in the order it first wrote them.
+    std::vector<Played> m_played;
 };
