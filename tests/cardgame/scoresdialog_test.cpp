@@ -1,10 +1,13 @@
-// The scores dialog: the table text, its layout, how it ends and where the text is drawn.
+// The scores dialog: the table text, its layout, how it ends, where the text is drawn and how the
+// list scrolls.
 #include "messagebox.h"
 #include "messagerecorder.h"
+#include "modalrun.h"
 #include "scorefiles.h"
 #include "scoresdialog.h"
 #include "scorestore.h"
 #include "wxtest.h"
+#include "xserver.h"
 
 #include <gtest/gtest.h>
 
@@ -12,11 +15,51 @@
 #include <wx/dcmemory.h>
 #include <wx/image.h>
 
+#include <algorithm>
 #include <climits>
+#include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace {
+
+const int TAB_STOPS[] = {5, 100, 150, 200};
+const size_t TAB_STOP_COUNT = sizeof(TAB_STOPS) / sizeof(TAB_STOPS[0]);
+// The X server reports the wheel turned towards the user as button 5.
+const int WHEEL_DOWN = 5;
+
+// Measures text as the list draws it: with the list's font, on a context of its own.
+class ListMeasure {
+public:
+    explicit ListMeasure(ScoresView* view)
+        : m_bitmap(1, 1, 24)
+        , m_dc(m_bitmap)
+    {
+        view->OnDraw(m_dc);
+    }
+    wxCoord LineHeight() const { return m_dc.GetTextExtent("Testing").y; }
+    wxCoord Width(const wxString& text) const { return m_dc.GetTextExtent(text).x; }
+
+    // Where each cell of the line is seen: from its stop to its end, or to the next stop where it
+    // is wider than its column.
+    std::vector<std::pair<int, int>> Spans(const wxString& line) const
+    {
+        std::vector<std::pair<int, int>> spans;
+        const wxArrayString cells = wxSplit(line, '\t');
+        for (size_t i = 0; i < cells.size(); ++i) {
+            int end = TAB_STOPS[i] + Width(cells[i]);
+            if (i + 1 < TAB_STOP_COUNT && end > TAB_STOPS[i + 1])
+                end = TAB_STOPS[i + 1];
+            spans.push_back({TAB_STOPS[i], end});
+        }
+        return spans;
+    }
+
+private:
+    wxBitmap m_bitmap;
+    wxMemoryDC m_dc;
+};
 
 class ScoresDialogTest : public testing::Test {
 protected:
@@ -191,6 +234,33 @@ std::vector<bool> InkColumns(const wxImage& image, int top, int bottom)
     return ink;
 }
 
+// Why a line's ink columns, drawn from x = left on, do not show its cells as their spans: each
+// from its stop and up to its end, and nothing outside them. Empty when they do.
+wxString InkMismatch(const std::vector<bool>& ink, int left, const std::vector<std::pair<int, int>>& spans)
+{
+    const auto inked = [&](int x) { return x >= 0 && x < int(ink.size()) && ink[x]; };
+    for (int x = 0; x < int(ink.size()); ++x) {
+        bool inside = false;
+        for (const auto& span : spans)
+            inside = inside || (x >= left + span.first - 1 && x <= left + span.second + 1);
+        if (ink[x] && !inside)
+            return wxString::Format("ink outside the cells at x = %d", x);
+    }
+    for (const auto& span : spans) {
+        bool starts = false;
+        bool ends = false;
+        for (int x = left + span.first - 1; x <= left + span.first + 2; ++x)
+            starts = starts || inked(x);
+        for (int x = left + span.second - 4; x < left + span.second; ++x)
+            ends = ends || inked(x);
+        if (!starts)
+            return wxString::Format("no ink at the stop %d", span.first);
+        if (!ends)
+            return wxString::Format("the cell from %d stops short of %d", span.first, span.second);
+    }
+    return wxString();
+}
+
 TEST_F(ScoresDialogTest, CellsAreDrawnWholeAtTheirTabStops)
 {
     const wxString unicode = wxString::FromUTF8("\xC3\x9Cn\xC3\xAF" "code");
@@ -244,6 +314,66 @@ TEST_F(ScoresDialogTest, CellsAreDrawnWholeAtTheirTabStops)
             EXPECT_TRUE(ends) << "cell from " << span.first << " cut before " << span.second;
         }
     }
+}
+
+// Shows the dialog modally as the Scores command does; whileShown runs once it stands painted.
+void ShowModally(ScoresDialog& dialog, std::function<void()> whileShown)
+{
+    RunModally(dialog, std::move(whileShown), [](wxDialog& standing) { standing.EndModal(wxID_OK); });
+}
+
+// The list's client area as the screen shows it.
+wxImage ShownList(ScoresView* view)
+{
+    return ScreenPart(wxRect(view->ClientToScreen(wxPoint(0, 0)), view->GetClientSize()));
+}
+
+// Why the screen does not show the line of the table at row (0 the header) whole, as its spans;
+// empty when it does.
+wxString LineNotShown(ScoresView* view, const ListMeasure& measure, int row,
+                      const std::vector<std::pair<int, int>>& spans)
+{
+    const wxCoord lineHeight = measure.LineHeight();
+    const wxPoint at = view->CalcScrolledPosition(wxPoint(0, row * lineHeight));
+    const wxSize client = view->GetClientSize();
+    if (at.y < 0 || at.y + lineHeight > client.y)
+        return wxString::Format("the line at %d is outside the list's %d pixels", at.y, client.y);
+    return InkMismatch(InkColumns(ShownList(view), at.y, at.y + lineHeight), at.x, spans);
+}
+
+TEST_F(ScoresDialogTest, TheWheelBringsTheLastPlayerIntoView)
+{
+    // Far more players than the list has room for; the last one's line looks like no other.
+    const int players = 14;
+    for (int n = 1; n < players; ++n)
+        m_store->WriteScore(wxString::Format("a%02d", n), 0, 1, n);
+    const wxString lastLine = "zzzzzzzzzz\t7\t8\t1";
+    m_store->WriteScore("zzzzzzzzzz", 7, 8, 9);
+    Make();
+    ASSERT_TRUE(View()->GetText().EndsWith("\n" + lastLine + "\n"));
+    const ListMeasure measure(View());
+    const std::vector<std::pair<int, int>> spans = measure.Spans(lastLine);
+
+    int wheels = 0;
+    View()->Bind(wxEVT_MOUSEWHEEL, [&wheels](wxMouseEvent& event) {
+        ++wheels;
+        event.Skip();
+    });
+    wxString notShown;
+    ShowModally(*m_dialog, [&] {
+        PointerMove(View()->ClientToScreen(wxPoint(View()->GetClientSize().x / 2, View()->GetClientSize().y / 2)));
+        // Wheel down until the list moves no further.
+        for (int turn = 0; turn < 4 * players; ++turn) {
+            const wxPoint before = View()->GetViewStart();
+            const int reached = wheels + 1;
+            PointerClick(WHEEL_DOWN);
+            ASSERT_TRUE(PumpUntil([&] { return wheels >= reached; })) << "the wheel never reached the list";
+            if (View()->GetViewStart() == before)
+                break;
+        }
+        PumpUntil([&] { return (notShown = LineNotShown(View(), measure, players, spans)).empty(); });
+    });
+    EXPECT_TRUE(notShown.empty()) << notShown;
 }
 
 } // namespace
