@@ -57,6 +57,14 @@ void ForEachCell(const wxString& text, CellFunction cellFunction)
     }
 }
 
+// Where a cell of that width at that stop is cut: at the next stop, the last column nowhere.
+int CellRight(size_t stop, int width)
+{
+    if (stop + 1 == TAB_STOP_COUNT)
+        return TAB_STOPS[stop] + width;
+    return std::min(TAB_STOPS[stop] + width, TAB_STOPS[stop + 1]);
+}
+
 } // namespace
 
 ScoresDisplayFunction SetScoresDisplay(ScoresDisplayFunction function)
@@ -140,7 +148,7 @@ void ScoresView::SetScrollRange()
     ForEachCell(m_text, [&](const wxString& cell, size_t stop, int line) {
         int width, height;
         GetTextExtent(cell, &width, &height, nullptr, nullptr, m_font);
-        widest = std::max(widest, TAB_STOPS[stop] + width);
+        widest = std::max(widest, CellRight(stop, width));
         lines = line + 1;
     });
     // A line to a unit, so that the wheel moves the list by whole lines; the last unit across
@@ -154,6 +162,14 @@ void ScoresView::OnDraw(wxDC& dc)
     wxCoord sampleWidth, lineHeight;
     dc.GetTextExtent(LINE_HEIGHT_SAMPLE, &sampleWidth, &lineHeight);
     ForEachCell(m_text, [&](const wxString& cell, size_t stop, int line) {
-        dc.DrawText(cell, TAB_STOPS[stop], line * lineHeight);
+        if (cell.empty())
+            return;
+        const wxCoord x = TAB_STOPS[stop];
+        const wxCoord y = line * lineHeight;
+        const wxSize extent = dc.GetTextExtent(cell);
+        // A name or number wider than its column is cut where the next one starts, so that the
+        // numbers after it stay readable.
+        wxDCClipper clip(dc, x, y, CellRight(stop, extent.x) - x, std::max(extent.y, lineHeight));
+        dc.DrawText(cell, x, y);
     });
 }

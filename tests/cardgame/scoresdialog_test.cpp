@@ -261,7 +261,7 @@ wxString InkMismatch(const std::vector<bool>& ink, int left, const std::vector<s
     return wxString();
 }
 
-TEST_F(ScoresDialogTest, CellsAreDrawnWholeAtTheirTabStops)
+TEST_F(ScoresDialogTest, CellsAreDrawnAtTheirTabStopsAndCutAtTheNext)
 {
     const wxString unicode = wxString::FromUTF8("\xC3\x9Cn\xC3\xAF" "code");
     const wxString longName(300, 'x');
@@ -276,43 +276,20 @@ TEST_F(ScoresDialogTest, CellsAreDrawnWholeAtTheirTabStops)
     dc.SetBackground(*wxWHITE_BRUSH);
     dc.Clear();
     View()->OnDraw(dc);
-
-    const int stops[] = {5, 100, 150, 200};
-    const wxCoord lineHeight = dc.GetTextExtent("Testing").y;
-    std::vector<std::vector<std::pair<int, int>>> spans;
-    for (const wxString& line : wxSplit(View()->GetText().BeforeLast('\n'), '\n')) {
-        std::vector<std::pair<int, int>> lineSpans;
-        const wxArrayString cells = wxSplit(line, '\t');
-        for (size_t i = 0; i < cells.size(); ++i)
-            lineSpans.push_back({stops[i], stops[i] + dc.GetTextExtent(cells[i]).x});
-        spans.push_back(lineSpans);
-    }
-    ASSERT_LT(5 + dc.GetTextExtent(longName).x, width);
     dc.SelectObject(wxNullBitmap);
     const wxImage image = bitmap.ConvertToImage();
 
+    const ListMeasure measure(View());
+    const wxCoord lineHeight = measure.LineHeight();
+    std::vector<std::vector<std::pair<int, int>>> spans;
+    for (const wxString& line : wxSplit(View()->GetText().BeforeLast('\n'), '\n'))
+        spans.push_back(measure.Spans(line));
+    ASSERT_EQ(spans[1][0].second, TAB_STOPS[1]) << "the long name is not wider than its column";
+
     for (size_t row = 0; row < spans.size(); ++row) {
-        SCOPED_TRACE(row);
         const std::vector<bool> ink = InkColumns(image, int(row) * lineHeight, int(row + 1) * lineHeight);
-        for (int x = 0; x < width; ++x) {
-            bool inside = false;
-            for (const auto& span : spans[row])
-                inside = inside || (x >= span.first - 1 && x <= span.second + 1);
-            if (ink[x]) {
-                EXPECT_TRUE(inside) << "ink outside the cells at x = " << x;
-            }
-        }
-        // Ink at both ends of every cell: drawn at its stop, and whole.
-        for (const auto& span : spans[row]) {
-            bool starts = false;
-            bool ends = false;
-            for (int x = span.first - 1; x <= span.first + 2; ++x)
-                starts = starts || ink[x];
-            for (int x = span.second - 4; x <= span.second + 1; ++x)
-                ends = ends || ink[x];
-            EXPECT_TRUE(starts) << "no ink at the stop " << span.first;
-            EXPECT_TRUE(ends) << "cell from " << span.first << " cut before " << span.second;
-        }
+        const wxString mismatch = InkMismatch(ink, 0, spans[row]);
+        EXPECT_TRUE(mismatch.empty()) << "line " << row << ": " << mismatch;
     }
 }
 
@@ -374,6 +351,87 @@ TEST_F(ScoresDialogTest, TheWheelBringsTheLastPlayerIntoView)
         PumpUntil([&] { return (notShown = LineNotShown(View(), measure, players, spans)).empty(); });
     });
     EXPECT_TRUE(notShown.empty()) << notShown;
+}
+
+TEST_F(ScoresDialogTest, ALongCellIsCutWhereTheNextColumnStarts)
+{
+    struct Case {
+        const char* what;
+        wxString name;
+        int games, total;
+        size_t column;              // the cell wider than its column
+        int otherGames, otherTotal; // "Ref": the same cells from the next column on
+    };
+    const Case cases[] = {
+        {"30 letters with umlauts",
+         wxString::FromUTF8("\xC3\x9C" "berm\xC3\xA4\xC3\x9F" "igkeitsgr\xC3\xB6\xC3\x9F" "en\xC3\xBC" "berpr\xC3\xBC" "fer"),
+         5, 20, 0, 5, 20},
+        {"8 CJK characters",
+         wxString::FromUTF8("\xE6\x9D\xB1\xE4\xBA\xAC\xE9\x83\xBD\xE6\x96\xB0\xE5\xAE\xBF\xE5\x8C\xBA\xE8\xA5\xBF\xE6\x96\xB0"),
+         5, 20, 0, 5, 20},
+        {"a million games", "Mil", 1000000, 3000000, 2, 1, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (m_dialog)
+            m_dialog->Destroy();
+        PumpEvents();
+        m_store = std::make_unique<ScoreStore>(FreshScoreFileName());
+        m_store->WriteScore(c.name, 1, c.games, c.total);
+        m_store->WriteScore("Ref", 1, c.otherGames, c.otherTotal);
+        Make();
+
+        const wxArrayString lines = wxSplit(View()->GetText().BeforeLast('\n'), '\n');
+        ASSERT_EQ(lines.size(), 3u);
+        const int row = lines[1].StartsWith(c.name + "\t") ? 1 : 2;
+        const int otherRow = 3 - row;
+        const wxArrayString cells = wxSplit(lines[row], '\t');
+        const wxArrayString otherCells = wxSplit(lines[otherRow], '\t');
+        for (size_t i = c.column + 1; i < TAB_STOP_COUNT; ++i)
+            ASSERT_EQ(cells[i], otherCells[i]);
+        const ListMeasure measure(View());
+        const int cut = TAB_STOPS[c.column + 1];
+        ASSERT_GT(TAB_STOPS[c.column] + measure.Width(cells[c.column]), cut) << "the cell fits its column";
+
+        const wxCoord lineHeight = measure.LineHeight();
+        wxImage shot;
+        ShowModally(*m_dialog, [&] {
+            // Painted once the other line's last number is on the screen.
+            PumpUntil([&] {
+                shot = ShownList(View());
+                const std::vector<bool> ink = InkColumns(shot, otherRow * lineHeight, (otherRow + 1) * lineHeight);
+                for (int x = TAB_STOPS[TAB_STOP_COUNT - 1]; x < shot.GetWidth(); ++x) {
+                    if (ink[x])
+                        return true;
+                }
+                return false;
+            });
+        });
+        ASSERT_EQ(View()->GetViewStart(), wxPoint(0, 0));
+        ASSERT_GE(shot.GetHeight(), 3 * lineHeight);
+
+        // From the next stop on, the long cell's line shows just what the other line shows there.
+        int differing = 0;
+        int first = shot.GetWidth();
+        for (int y = 0; y < lineHeight; ++y) {
+            for (int x = cut; x < shot.GetWidth(); ++x) {
+                const int a = row * lineHeight + y;
+                const int b = otherRow * lineHeight + y;
+                if (shot.GetRed(x, a) != shot.GetRed(x, b) || shot.GetGreen(x, a) != shot.GetGreen(x, b)
+                    || shot.GetBlue(x, a) != shot.GetBlue(x, b)) {
+                    ++differing;
+                    first = std::min(first, x);
+                }
+            }
+        }
+        EXPECT_EQ(differing, 0) << "the long cell shows at or right of " << cut << ", first at x = " << first;
+        // And it is drawn right up to the cut.
+        const std::vector<bool> ink = InkColumns(shot, row * lineHeight, (row + 1) * lineHeight);
+        bool reaches = false;
+        for (int x = cut - 8; x < cut; ++x)
+            reaches = reaches || ink[x];
+        EXPECT_TRUE(reaches) << "the long cell stops short of " << cut;
+    }
 }
 
 } // namespace
