@@ -10,6 +10,8 @@
 #include <wx/gdicmn.h>
 #include <wx/layout.h>
 
+#include <algorithm>
+
 namespace {
 
 const char* const TITLE = "Scores";
@@ -27,6 +29,41 @@ void ShowModally(ScoresDialog& dialog)
 }
 
 ScoresDisplayFunction CurrentDisplay = ShowModally;
+
+// Calls cellFunction(cell, stop, line) for every cell of the table text in order: the text between
+// two control characters, at its tab stop index and its line (0 the header).
+template <typename CellFunction>
+void ForEachCell(const wxString& text, CellFunction cellFunction)
+{
+    size_t stop = 0;
+    int line = 0;
+    wxString::const_iterator position = text.begin();
+    while (position != text.end()) {
+        // Everything from a space up is part of the cell, so letters outside ASCII are drawn whole.
+        wxString::const_iterator cellEnd = position;
+        while (cellEnd != text.end() && (*cellEnd).GetValue() >= 0x20)
+            ++cellEnd;
+        cellFunction(wxString(position, cellEnd), stop, line);
+        position = cellEnd;
+        if (position == text.end())
+            break;
+        if (*position == '\t' && stop + 1 < TAB_STOP_COUNT) {
+            ++stop;
+        } else if (*position == '\n') {
+            stop = 0;
+            ++line;
+        }
+        ++position;
+    }
+}
+
+// Where a cell of that width at that stop is cut: at the next stop, the last column nowhere.
+int CellRight(size_t stop, int width)
+{
+    if (stop + 1 == TAB_STOP_COUNT)
+        return TAB_STOPS[stop] + width;
+    return std::min(TAB_STOPS[stop] + width, TAB_STOPS[stop + 1]);
+}
 
 } // namespace
 
@@ -97,34 +134,42 @@ ScoresView::ScoresView(wxWindow* parent, ScoreStore* store)
         text << name << '\t' << wins << '\t' << games << '\t' << Game::AverageScore(score, games) << '\n';
     }
     m_text = text;
+    SetScrollRange();
 }
 
 ScoresView::~ScoresView() = default;
+
+void ScoresView::SetScrollRange()
+{
+    int sampleWidth, lineHeight;
+    GetTextExtent(LINE_HEIGHT_SAMPLE, &sampleWidth, &lineHeight, nullptr, nullptr, m_font);
+    int widest = 0;
+    int lines = 0;
+    ForEachCell(m_text, [&](const wxString& cell, size_t stop, int line) {
+        int width, height;
+        GetTextExtent(cell, &width, &height, nullptr, nullptr, m_font);
+        widest = std::max(widest, CellRight(stop, width));
+        lines = line + 1;
+    });
+    // A line to a unit, so that the wheel moves the list by whole lines; the last unit across
+    // reaches past the widest line.
+    SetScrollbars(lineHeight, lineHeight, (widest + lineHeight - 1) / lineHeight, lines);
+}
 
 void ScoresView::OnDraw(wxDC& dc)
 {
     dc.SetFont(*m_font);
     wxCoord sampleWidth, lineHeight;
     dc.GetTextExtent(LINE_HEIGHT_SAMPLE, &sampleWidth, &lineHeight);
-
-    size_t stop = 0;
-    wxCoord y = 0;
-    wxString::const_iterator position = m_text.begin();
-    while (position != m_text.end()) {
-        // Everything from a space up is part of the cell, so letters outside ASCII are drawn whole.
-        wxString::const_iterator cellEnd = position;
-        while (cellEnd != m_text.end() && (*cellEnd).GetValue() >= 0x20)
-            ++cellEnd;
-        dc.DrawText(wxString(position, cellEnd), TAB_STOPS[stop], y);
-        position = cellEnd;
-        if (position == m_text.end())
-            break;
-        if (*position == '\t' && stop + 1 < TAB_STOP_COUNT) {
-            ++stop;
-        } else if (*position == '\n') {
-            stop = 0;
-            y += lineHeight;
-        }
-        ++position;
-    }
+    ForEachCell(m_text, [&](const wxString& cell, size_t stop, int line) {
+        if (cell.empty())
+            return;
+        const wxCoord x = TAB_STOPS[stop];
+        const wxCoord y = line * lineHeight;
+        const wxSize extent = dc.GetTextExtent(cell);
+        // A name or number wider than its column is cut where the next one starts, so that the
+        // numbers after it stay readable.
+        wxDCClipper clip(dc, x, y, CellRight(stop, extent.x) - x, std::max(extent.y, lineHeight));
+        dc.DrawText(cell, x, y);
+    });
 }

@@ -34,6 +34,9 @@ public:
     const wxString& GetText() const { return m_text; }
 
 private:
+    // Lets the scroll bars and the wheel reach every line and the end of the widest.
+    void SetScrollRange();
+
     wxFont* m_font;
     wxString m_text;
 };
