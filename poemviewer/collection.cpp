@@ -52,6 +52,20 @@ File OpenFile(const std::string& name, const char* mode)
     return File(std::fopen(name.c_str(), mode));
 }
 
+// Opens what stands at name without waiting for it: a named pipe with nobody at its other end
+// would hold the open for ever. What opens is then read or written as any file is.
+File OpenAtOnce(const std::string& name, int flags, const char* mode)
+{
+    const int descriptor = open(name.c_str(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+    if (descriptor < 0)
+        return nullptr;
+    const int status = fcntl(descriptor, F_GETFL);
+    File file(status >= 0 && fcntl(descriptor, F_SETFL, status & ~O_NONBLOCK) == 0 ? fdopen(descriptor, mode) : nullptr);
+    if (!file)
+        close(descriptor);
+    return file;
+}
+
 // Writes the count and the entries and closes the file; false unless all of it reached the file.
 bool WriteIndex(std::FILE* file)
 {
@@ -66,13 +80,13 @@ bool WriteIndex(std::FILE* file)
 // Rewrites the file itself; a write that fails leaves it empty, which the next start rebuilds.
 bool WriteIndexInPlace(const std::string& name)
 {
-    std::FILE* file = std::fopen(name.c_str(), "w");
+    const int flags = O_WRONLY | O_CREAT | O_TRUNC;
+    File file = OpenAtOnce(name, flags, "w");
     if (!file)
         return false;
-    if (WriteIndex(file))
+    if (WriteIndex(file.release()))
         return true;
-    if (std::FILE* again = std::fopen(name.c_str(), "w"))
-        std::fclose(again);
+    OpenAtOnce(name, flags, "w");
     return false;
 }
 
@@ -186,7 +200,7 @@ void CheckIndex()
 
 bool LoadIndex(const std::string& stem)
 {
-    File file = OpenFile(FormatWithName(INDEX_FILE_PATTERN, stem), "r");
+    File file = OpenAtOnce(FormatWithName(INDEX_FILE_PATTERN, stem), O_RDONLY, "r");
     if (!file)
         return false;
 

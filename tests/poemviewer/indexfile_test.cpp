@@ -192,6 +192,21 @@ TEST_F(IndexFileTest, AnIndexThatCannotBeWrittenWholeIsReportedAndNotLeftBehind)
          [] { CheckIndex(); }, [](const std::string& index) { fs::remove(index); }, fs::file_type::symlink},
         {"a folder in its place", [](const std::string& index) { fs::create_directory(index); },
          [] { CheckIndex(); }, [](const std::string& index) { fs::remove(index); }, fs::file_type::directory},
+        // Nobody reads or writes at the pipe's other end: neither the read nor the write may wait.
+        {"a named pipe in its place", [](const std::string& index) { ASSERT_EQ(mkfifo(index.c_str(), 0644), 0); },
+         [] { CheckIndex(); }, [](const std::string& index) { fs::remove(index); }, fs::file_type::fifo},
+        {"a link to a named pipe",
+         [folder](const std::string& index) {
+             ASSERT_EQ(mkfifo((folder + "pipe").c_str(), 0644), 0);
+             fs::create_symlink("pipe", index);
+         },
+         [] { CheckIndex(); },
+         [folder](const std::string& index) {
+             EXPECT_EQ(fs::status(index).type(), fs::file_type::fifo);
+             fs::remove(index);
+             fs::remove(folder + "pipe");
+         },
+         fs::file_type::symlink},
     };
     m_directory.Write("poems.dat", collection);
     for (const Case& c : cases) {
