@@ -255,7 +255,7 @@ TEST_F(PoemSoakTest, RandomUseKeepsThePageWithinItsTables)
     PopupsOpened = 0;
     int deepestPage = 0;
     int closes = 0;
-    const int events = Soak(20240612, 700, deepestPage, closes);
+    const int events = Soak(2, 700, deepestPage, closes);
     EXPECT_GT(events, 3000);
     // The soak went past the thirty pages the page table once held, right presses opened the popup
     // menu, and the viewer was closed and started again many times.
