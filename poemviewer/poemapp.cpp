@@ -52,8 +52,9 @@ void StartViewer(const std::string& stem)
 {
     AllocatePoemText();
     CreatePens();
-    CreateFonts();
+    // The fonts are made from the stored size, so that the first page is drawn at it.
     ReadPreferences();
+    CreateFonts();
     std::srand(static_cast<unsigned>(std::time(nullptr)));
     PageStarts[0] = 0;
 

@@ -1,4 +1,4 @@
-// Scanning the collection file for the search string, with the file's letters folded to lower case.
+// Scanning the collection file for the search string, both folded to lower case.
 #include "search.h"
 
 #include "collection.h"
@@ -8,9 +8,10 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
 
-std::string SearchString;
+wxString SearchString;
 long LastMatchPoemStart = 0;
 long LastMatchPosition = -1;
 bool SearchAccepted = false;
@@ -18,6 +19,9 @@ bool ContinueSearch = false;
 
 static constexpr int FOLD_BIT = 0x20;
 static constexpr long NO_POEM = -1;
+static constexpr wxUint32 LAST_LATIN1_CODE = 0xFF;
+// Every folded byte has the fold bit, so this one matches none.
+static constexpr char MATCHES_NO_BYTE = 0;
 
 namespace {
 
@@ -88,6 +92,19 @@ private:
     size_t m_at = 0;
 };
 
+// The typed text as the collection holds it, in single-byte Latin-1, folded as the file's bytes
+// are. A letter that Latin-1 cannot hold cannot be in the collection: it matches no byte, so the
+// scan runs to the end as for any text that is not there.
+std::string FoldedCollectionBytes(const wxString& typed)
+{
+    std::string bytes;
+    for (wxUniChar letter : typed) {
+        const wxUint32 code = letter.GetValue();
+        bytes += code > LAST_LATIN1_CODE ? MATCHES_NO_BYTE : static_cast<char>(code | FOLD_BIT);
+    }
+    return bytes;
+}
+
 } // namespace
 
 void Search(PoemFrame* frame, bool ask)
@@ -96,10 +113,10 @@ void Search(PoemFrame* frame, bool ask)
         ContinueSearch = true;
         SearchAccepted = true;
     } else {
-        wxString answer = PoemTextPrompt(SEARCH_PROMPT, SEARCH_CAPTION, wxString::FromUTF8(SearchString));
+        wxString answer = PoemTextPrompt(SEARCH_PROMPT, SEARCH_CAPTION, SearchString);
         SearchAccepted = !answer.empty();
         if (SearchAccepted)
-            SearchString = answer.utf8_string();
+            SearchString = answer;
     }
     if (SearchString.empty() || !SearchAccepted)
         return;
@@ -118,7 +135,8 @@ void Search(PoemFrame* frame, bool ask)
 
 long SearchFile()
 {
-    const size_t length = SearchString.size();
+    const std::string wanted = FoldedCollectionBytes(SearchString);
+    const size_t length = wanted.size();
     size_t matched = 0;
     long start = 0;
     long skipped = NO_POEM;
@@ -145,16 +163,14 @@ long SearchFile()
         // With nothing matched, a byte that folds neither to the first byte wanted nor to '#'
         // changes nothing.
         if (matched == 0)
-            reader.SkipToFolded(static_cast<signed char>(SearchString[0]));
+            reader.SkipToFolded(static_cast<unsigned char>(wanted[0]));
         int c = reader.Next();
         if (c == EOF) {
             atEnd = true;
             break;
         }
         int folded = c | FOLD_BIT;
-        // The typed byte counts as signed, so bytes from 0x80 up never match.
-        int wanted = static_cast<signed char>(SearchString[matched]);
-        if (folded == wanted && LastMatchPoemStart != skipped) {
+        if (folded == static_cast<unsigned char>(wanted[matched]) && LastMatchPoemStart != skipped) {
             if (matched == 0)
                 LastMatchPosition = reader.Position();
             if (matched == length - 1)

@@ -1,7 +1,7 @@
 // Searching the poem collection for a typed text, and stepping from match to match.
 #pragma once
 
-#include <string>
+#include <wx/string.h>
 
 class PoemFrame;
 
@@ -12,8 +12,8 @@ constexpr const char* NOT_FOUND_TEXT = "Search string not found.";
 // What SearchFile gives when the collection cannot be opened or read: the search ends there.
 constexpr long SEARCH_FILE_MISSING = -2;
 
-// Empty while no string was accepted.
-extern std::string SearchString;
+// The text as typed; empty while no string was accepted.
+extern wxString SearchString;
 extern long LastMatchPoemStart;
 extern long LastMatchPosition;
 extern bool SearchAccepted;

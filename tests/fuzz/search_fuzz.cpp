@@ -35,7 +35,8 @@ struct ScanModel {
                 break;
             }
             const int folded = static_cast<unsigned char>(file[i++]) | FOLD_BIT;
-            if (folded == static_cast<signed char>(wanted[matched]) && !(skipping && lastMatchPoemStart == skipped)) {
+            const int foldedWanted = static_cast<unsigned char>(wanted[matched]) | FOLD_BIT;
+            if (folded == foldedWanted && !(skipping && lastMatchPoemStart == skipped)) {
                 if (matched == 0)
                     lastMatchPosition = long(i);
                 found = matched == wanted.size() - 1;
@@ -64,20 +65,23 @@ void RunCommands(const std::string& commands, const std::string& collection)
 
     ScanModel model;
     bool continuing = false;
+    std::string searched;
     for (const std::string& typed : SplitAtNul(reinterpret_cast<const uint8_t*>(commands.data()), commands.size())) {
-        // What the Search command does before and after the scan, without the page layout.
+        // What the Search command does before and after the scan, without the page layout; each
+        // typed byte is the Latin-1 letter of that code.
         if (typed.empty() && !SearchString.empty()) {
             ContinueSearch = continuing = true;
         } else if (!typed.empty()) {
-            SearchString = typed;
+            searched = typed;
+            SearchString = wxString(typed.data(), wxConvISO8859_1, typed.size());
         } else {
             continue;
         }
-        const long expected = model.Scan(collection, SearchString, continuing);
+        const long expected = model.Scan(collection, searched, continuing);
         const long start = SearchFile();
         if (start != expected || LastMatchPoemStart != model.lastMatchPoemStart
             || LastMatchPosition != model.lastMatchPosition)
-            Fail("the search for \"" + SearchString + "\" gave " + std::to_string(start) + ", not "
+            Fail("the search for \"" + searched + "\" gave " + std::to_string(start) + ", not "
                  + std::to_string(expected));
         if (start < 0) {
             LastMatchPoemStart = model.lastMatchPoemStart = 0;

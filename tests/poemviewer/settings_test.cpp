@@ -7,7 +7,9 @@
 
 #include <wx/bitmap.h>
 #include <wx/font.h>
+#include <wx/image.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -135,15 +137,46 @@ TEST_F(SettingsTest, StoredSettingsPlaceTheFrameAndCountTheNextTextSize)
     WriteSettings("[Lorvanic]\nFontSize=20\nX=40\nY=50\n");
     Start("line\n");
     EXPECT_EQ(TheFrame->GetPosition(), wxPoint(40, 50));
-    EXPECT_EQ(NormalFont->GetPointSize(), 12);
-    EXPECT_EQ(BoldFont->GetPointSize(), 12);
-    EXPECT_EQ(ItalicFont->GetPointSize(), 12);
+    EXPECT_EQ(NormalFont->GetPointSize(), 20);
+    EXPECT_EQ(BoldFont->GetPointSize(), 20);
+    EXPECT_EQ(ItalicFont->GetPointSize(), 20);
 
     Command(ID_POEM_BIGGER);
     EXPECT_EQ(PointSize, 21);
     EXPECT_EQ(NormalFont->GetPointSize(), 21);
     EXPECT_EQ(BoldFont->GetPointSize(), 21);
     EXPECT_EQ(ItalicFont->GetPointSize(), 21);
+}
+
+TEST_F(SettingsTest, TheFirstPageIsDrawnAtTheStoredSize)
+{
+    const std::string poem = "@T A title\n@A An author\nA line of the poem\n";
+    for (int size : {2, 20, 40}) {
+        SCOPED_TRACE(size);
+        // The same page at that size, reached with the text-size commands from the default size.
+        std::filesystem::remove(SettingsPath());
+        PointSize = DEFAULT_POINT_SIZE;
+        Start(poem);
+        const wxSize atDefault = PageBitmap->GetSize();
+        for (int step = DEFAULT_POINT_SIZE; step < size; ++step)
+            Command(ID_POEM_BIGGER);
+        for (int step = DEFAULT_POINT_SIZE; step > size; --step)
+            Command(ID_POEM_SMALLER);
+        const wxImage reached = PageBitmap->ConvertToImage();
+        Stop();
+
+        WriteSettings("[Lorvanic]\nFontSize=" + std::to_string(size) + "\n");
+        PointSize = DEFAULT_POINT_SIZE;
+        Start(poem);
+        EXPECT_EQ(PointSize, size);
+        EXPECT_EQ(NormalFont->GetPointSize(), size);
+        const wxImage first = PageBitmap->ConvertToImage();
+        EXPECT_NE(first.GetSize(), atDefault);
+        ASSERT_EQ(first.GetSize(), reached.GetSize());
+        EXPECT_EQ(TheFrame->GetClientSize(), first.GetSize());
+        EXPECT_EQ(std::memcmp(first.GetData(), reached.GetData(), size_t(first.GetWidth()) * first.GetHeight() * 3), 0);
+        Stop();
+    }
 }
 
 TEST_F(SettingsTest, AStoredSizeOutOfRangeLeavesTwelvePointsToCountFrom)

@@ -193,8 +193,9 @@ protected:
     }
 
     // Sends the events of seed to a viewer of the collection, starting it again whenever it was
-    // closed; returns how many events went.
-    int Soak(unsigned seed, int gestures, int& deepestPage, int& closes)
+    // closed, until the gestures are done and covered() holds (how many closes and popups a run
+    // meets also depends on the machine's speed); returns how many events went.
+    int Soak(unsigned seed, int gestures, int& deepestPage, int& closes, const std::function<bool(int events)>& covered)
     {
         RandomInput input(seed);
         Input = &input;
@@ -218,7 +219,8 @@ protected:
                                            ID_POEM_SEARCH, ID_POEM_NEXT_MATCH, ID_POEM_COPY,     ID_POEM_MINIMIZE,
                                            ID_POEM_BIGGER, ID_POEM_SMALLER,    ID_POEM_ABOUT};
         const std::vector<int> keys = {' ', ' ', ' ', 'n', 'N', 's', 'S', 'x', 'q', WXK_RETURN, WXK_LEFT, WXK_F1};
-        for (int gesture = 0; gesture < gestures && fault.empty(); ++gesture) {
+        for (int gesture = 0; (gesture < gestures || !covered(events)) && gesture < 10 * gestures && fault.empty();
+             ++gesture) {
             const int kind = input.Below(100);
             if (kind < 50) {
                 input.MouseGesture(TheFrame->GetCanvas(), check);
@@ -255,7 +257,9 @@ TEST_F(PoemSoakTest, RandomUseKeepsThePageWithinItsTables)
     PopupsOpened = 0;
     int deepestPage = 0;
     int closes = 0;
-    const int events = Soak(20240612, 700, deepestPage, closes);
+    const int events = Soak(20240612, 700, deepestPage, closes, [&](int sent) {
+        return sent > 3000 && deepestPage >= 30 && PopupsOpened > 10 && closes > 10;
+    });
     EXPECT_GT(events, 3000);
     // The soak went past the thirty pages the page table once held, right presses opened the popup
     // menu, and the viewer was closed and started again many times.
