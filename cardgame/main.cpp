@@ -1,4 +1,5 @@
 // Entry point of brisknell.
+#include "filenames.h"
 #include "patienceapp.h"
 
 #include <wx/init.h>
@@ -9,5 +10,6 @@ static struct RegisterAppFactory {
 
 int main(int argc, char** argv)
 {
-    return wxEntry(argc, argv);
+    UseByteFileNames();
+    return wxEntry(argc, FileNameArguments(argc, argv));
 }

@@ -1,6 +1,7 @@
 // The score file: one check-guarded record per player, written when the store goes away.
 #include "scorestore.h"
 
+#include "filenames.h"
 #include "messagebox.h"
 #include "scorefiletext.h"
 
@@ -10,7 +11,6 @@
 #include <wx/filename.h>
 #include <wx/log.h>
 #include <wx/mstream.h>
-#include <wx/stdpaths.h>
 #include <wx/wfstream.h>
 
 #include <fcntl.h>
@@ -340,7 +340,7 @@ ScoreStore::~ScoreStore()
 
 wxString ScoreStore::FilePath() const
 {
-    return wxStandardPaths::Get().GetUserConfigDir() + wxFILE_SEP_PATH + m_appName;
+    return HomeFolder() + wxFILE_SEP_PATH + m_appName;
 }
 
 bool ScoreStore::WriteFile(const wxString& path)

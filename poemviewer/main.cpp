@@ -1,5 +1,6 @@
 // Entry point of pennavel.
 #include "commandline.h"
+#include "filenames.h"
 #include "poemapp.h"
 
 #include <wx/init.h>
@@ -10,5 +11,6 @@ static struct RegisterAppFactory {
 
 int main(int argc, char** argv)
 {
+    UseByteFileNames();
     return wxEntry(argc, ByteArguments(argc, argv));
 }

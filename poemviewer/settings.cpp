@@ -1,6 +1,7 @@
 // Reads the viewer's settings from its own INI file in the home directory.
 #include "settings.h"
 
+#include "filenames.h"
 #include "poemapp.h"
 
 #include <wx/fileconf.h>
@@ -20,7 +21,7 @@ static void ReadInteger(const wxFileConfig& config, const char* key, int& variab
 
 wxString SettingsFileName()
 {
-    return wxFileConfig::GetLocalFileName(SETTINGS_NAME);
+    return HomeFolder() + "/." + SETTINGS_NAME;
 }
 
 void ReadPreferences()

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Lorvanic started from a real command line: the first argument names the collection byte for byte
 # in any locale, the library's own options are not taken for it, and the settings are ~/.pennavel
-# whatever the program is called.
+# whatever the program is called, also in a home folder named beyond ASCII.
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/pennavel_steps.sh"
 pennavel=$(realpath "$1")
@@ -56,4 +56,17 @@ await "the page is drawn" page_drawn "$E2E_DIR/shown.png"
 expect_eq "$WX,$WY" "123,45" "the frame's place from ~/.pennavel"
 [ -e "$HOME/.poemshow" ] && fail "no settings file named after the link"
 press_escape "$window"
+
+# With HOME a folder named "höme" while the password file names another home, the viewer reads
+# ~/.pennavel there in a UTF-8 locale and in C.
+for locale in C.UTF-8 C; do
+    home="$E2E_DIR/$locale/h$(printf '\xc3\xb6')me"
+    mkdir -p "$home"
+    printf '[Lorvanic]\nX=123\nY=45\n' >"$home/.pennavel"
+    HOME=$home LC_ALL=$locale start_program "$pennavel" verse
+    window=$(wait_window Lorvanic)
+    await "$locale: the page is drawn" page_drawn "$E2E_DIR/shown.png"
+    expect_eq "$WX,$WY" "123,45" "$locale: the frame's place from ~/.pennavel in höme"
+    press_escape "$window"
+done
 echo "pennavel command line: all checks passed"

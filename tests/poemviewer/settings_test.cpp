@@ -1,4 +1,5 @@
 // The three settings: what is read, what is ignored, and what they change at start-up.
+#include "filenames.h"
 #include "page.h"
 #include "poemapp.h"
 #include "poemframe.h"
@@ -9,6 +10,7 @@
 #include <wx/font.h>
 #include <wx/image.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -71,6 +73,54 @@ TEST_F(SettingsTest, TheFileIsTheViewersOwnWhateverNameTheProgramWasStartedBy)
         ReadPreferences();
         EXPECT_EQ(FrameX, 40);
         EXPECT_EQ(FrameY, 50);
+    }
+}
+
+// Points HOME at a folder given as bytes while it lives.
+class HomeBytes {
+public:
+    explicit HomeBytes(const std::string& folder)
+        : m_previous(std::getenv("HOME"))
+    {
+        setenv("HOME", folder.c_str(), 1);
+    }
+    ~HomeBytes() { setenv("HOME", m_previous.c_str(), 1); }
+
+    HomeBytes(const HomeBytes&) = delete;
+    HomeBytes& operator=(const HomeBytes&) = delete;
+
+private:
+    std::string m_previous;
+};
+
+TEST_F(SettingsTest, TheFileIsReadInTheHomeFolderNamedByHomeWhateverItsBytes)
+{
+    const struct {
+        const char* what;
+        std::string folder;
+    } cases[] = {
+        {"UTF-8", "h\xC3\xB6me"},
+        {"a Latin-1 byte", "h\xF6me"},
+        {"a lone continuation byte", "h\x80me"},
+        {"an overlong slash", "h\xC0\xAFme"},
+        {"a character from the range that carries bytes", "h\xF4\x80\x83\xB6me"},
+    };
+    UseByteFileNames(); // as the program does at its start
+    const std::string base = std::getenv("HOME");
+    for (const auto& home : cases) {
+        SCOPED_TRACE(home.what);
+        const std::string folder = base + "/" + home.folder;
+        std::filesystem::create_directory(folder);
+        std::ofstream(folder + "/.pennavel") << "[Lorvanic]\nX=40\nY=50\n";
+        FrameX = 0;
+        FrameY = 0;
+        {
+            HomeBytes bytes(folder);
+            ReadPreferences();
+        }
+        EXPECT_EQ(FrameX, 40);
+        EXPECT_EQ(FrameY, 50);
+        std::filesystem::remove_all(folder);
     }
 }
 
