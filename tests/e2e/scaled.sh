@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
 # The programs on a desktop scaled 2x, as GNOME sets it for a 200 % scale: the table after a drag is
-# the table a full repaint draws.
+# the table a full repaint draws, and the mine board after a repaint is as sharp as what the program
+# draws straight on its window.
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/brisknell_steps.sh"
+source "$(dirname "$0")/bombs_board.sh"
 brisknell=$1
+bombs=$2
 
 SCALE=2
 # The card frame alone takes 1336 x 1020 pixels at this scale.
@@ -27,6 +30,19 @@ uncovered() {
 repaint() {
     xrefresh -solid "rgb:01/02/03" -geometry "$3x$4+$1+$2"
     await "the program paints the rectangle $3 x $4 at $1, $2 again" uncovered "$@"
+}
+
+# sharp_pixels FILE X Y W H: how many pixels of the rectangle (at even X and Y) differ from the same
+# rectangle drawn at half the resolution and doubled, where every aligned 2 x 2 block is one colour.
+sharp_pixels() {
+    convert "$1" -crop "$4x$5+$2+$3" +repage "$E2E_DIR/area.png"
+    convert "$E2E_DIR/area.png" -sample 50% -sample 200% "$E2E_DIR/doubled.png"
+    compare -metric AE "$E2E_DIR/area.png" "$E2E_DIR/doubled.png" null: 2>&1 || true
+}
+
+# even N: N, or the even number just below it.
+even() {
+    echo $(($1 - $1 % 2))
 }
 
 # --- Quarrendale: a waste card dragged over the stock, across the columns and back to its place.
@@ -98,5 +114,33 @@ expect_eq "$(differing "$dragged" "$repainted" 0 0 "$TABLE_W" "$TABLE_H")" 0 \
     "pixels of the table after the drag that a full repaint draws otherwise"
 kill "$PROGRAM_PID"
 wait_for_exit || fail "Quarrendale ends"
+
+# --- Caskarro: a few marked cells, then a window passing over the board.
+start_program "$bombs"
+wait_window Caskarro >/dev/null
+# board_shown: takes a screenshot; true when it shows a new square board of 10 x 10 whole cells.
+# Sets BX, BY, BW and BH, with the grid lines twice as wide as find_board takes them.
+board_shown() {
+    screenshot "$shot"
+    find_board "$shot"
+    BX=$((BX - 1)) BY=$((BY - 1)) BW=$((BW + 1)) BH=$((BH + 1))
+    [ "$BW" -ge 200 ] && [ "$BW" = "$BH" ] && [ $((BW % 10)) = 0 ]
+}
+await "the board shows" board_shown
+CELL=$((BW / 10))
+for cell in 1,1 4,2 7,6; do
+    xdotool mousemove $((BX + ${cell%,*} * CELL + CELL / 2)) $((BY + ${cell#*,} * CELL + CELL / 2)) click 3
+done
+marks_shown() {
+    screenshot "$shot"
+    [ "$(count_colour "$shot" $((BX + 7 * CELL)) $((BY + 6 * CELL)) "$CELL" "$CELL" 255,0,0)" -gt 5 ]
+}
+await "the third cell shows its mark" marks_shown
+repaint "$BX" "$BY" "$BW" "$BH"
+screenshot "$shot"
+sharp=$(sharp_pixels "$shot" "$(even "$BX")" "$(even "$BY")" "$(even "$BW")" "$(even "$BH")")
+[ "$sharp" -gt 50 ] || fail "the repainted board is as blocky as one drawn at half the resolution ($sharp sharp pixels)"
+kill "$PROGRAM_PID"
+wait_for_exit || fail "Caskarro ends"
 
 echo "scaled: all checks passed"
