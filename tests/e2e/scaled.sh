@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
-# The programs on a desktop scaled 2x, as GNOME sets it for a 200 % scale: the table after a drag is
-# the table a full repaint draws, and the mine board after a repaint is as sharp as what the program
-# draws straight on its window.
+# The three programs on a desktop scaled 2x, as GNOME sets it for a 200 % scale: the table after a
+# drag is the table a full repaint draws, and the mine board after a repaint and a poem page are as
+# sharp as what the programs draw straight on their windows.
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/brisknell_steps.sh"
 source "$(dirname "$0")/bombs_board.sh"
+source "$(dirname "$0")/pennavel_steps.sh"
 brisknell=$1
 bombs=$2
+pennavel=$3
 
 SCALE=2
 # The card frame alone takes 1336 x 1020 pixels at this scale.
@@ -143,4 +145,10 @@ sharp=$(sharp_pixels "$shot" "$(even "$BX")" "$(even "$BY")" "$(even "$BW")" "$(
 kill "$PROGRAM_PID"
 wait_for_exit || fail "Caskarro ends"
 
+# --- Lorvanic: the first page.
+cp "$(dirname "$0")/../../poems/pennavel.dat" "$E2E_DIR/work/pennavel.dat"
+start_viewer
+screenshot "$shot"
+sharp=$(sharp_pixels "$shot" "$(even "$WX")" "$(even "$WY")" "$(even "$WW")" "$(even "$WH")")
+[ "$sharp" -gt 50 ] || fail "the page is as blocky as one drawn at half the resolution ($sharp sharp pixels)"
 echo "scaled: all checks passed"
