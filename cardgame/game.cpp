@@ -20,6 +20,15 @@ static const char* const SCORE_LABELS[] = {"Score:", "Games played:", "Games won
 static const int SCORE_VALUE_DIGITS = 10;
 static const char* const DEBUG_CAPTION = "Debug message";
 
+// An image of a card's size with a pixel for each of the window's: on a desktop scaled 2x, one of
+// the window's logical size would bring back what passes through it at half the resolution.
+static wxBitmap* CardSizedImage(double scale)
+{
+    wxBitmap* image = new wxBitmap();
+    image->CreateScaled(CARD_WIDTH, CARD_HEIGHT, wxBITMAP_SCREEN_DEPTH, scale);
+    return image;
+}
+
 Game::Game(int wins, int games, int score)
     : m_playing(false)
     , m_log()
@@ -249,19 +258,20 @@ void Game::Redraw(wxDC& dc)
     for (int i = 0; i < STACK_COUNT; ++i)
         StackInOrder(i)->Redraw(dc);
     ShowScore(dc);
-    MakeDragImages();
+    MakeDragImages(dc);
     // The card in the hand stays under the pointer; the table under it, as a repaint has just drawn
     // it, is what the image behind the card already holds.
     DrawHand(dc);
 }
 
-void Game::MakeDragImages()
+void Game::MakeDragImages(wxDC& dc)
 {
     if (m_behindImage)
         return;
-    m_behindImage = new wxBitmap(CARD_WIDTH, CARD_HEIGHT);
-    m_dragImage = new wxBitmap(CARD_WIDTH, CARD_HEIGHT);
-    m_scratchImage = new wxBitmap(CARD_WIDTH, CARD_HEIGHT);
+    const double scale = dc.GetContentScaleFactor();
+    m_behindImage = CardSizedImage(scale);
+    m_dragImage = CardSizedImage(scale);
+    m_scratchImage = CardSizedImage(scale);
 
     wxMemoryDC memory;
     memory.SelectObject(*m_dragImage);

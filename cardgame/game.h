@@ -95,7 +95,8 @@ private:
     void EndGameInPlay();
     // The cards on the foundations, with one lifted from a foundation and not yet put down.
     int FoundationCardCount() const;
-    void MakeDragImages();
+    // At the scale of the window that dc draws on.
+    void MakeDragImages(wxDC& dc);
     // Puts back the table under the lifted card's picture; nothing is lifted afterwards, and the
     // caller places the card.
     void EmptyHand(wxDC& dc);

@@ -55,7 +55,7 @@ void Game::PickUpCard(wxDC& dc, int x, int y)
         return;
     }
 
-    MakeDragImages();
+    MakeDragImages(dc);
     m_dragSource = source;
     m_dragSource->TopCardPosition(&m_dragX, &m_dragY);
     m_grabX = m_dragX - x;

@@ -113,8 +113,9 @@ void MineCanvas::OnPaint(wxPaintEvent&)
     int width = m_boardWidth * CellWidth() + 1;
     int height = m_boardHeight * CellHeight() + 1;
     if (!m_boardBitmap) {
-        m_boardBitmap = new wxBitmap(width, height, -1);
-        if (m_boardBitmap->IsOk()) {
+        // A pixel for each of the window's, or a scaled desktop would get the board back blocky.
+        m_boardBitmap = new wxBitmap();
+        if (m_boardBitmap->CreateScaled(width, height, wxBITMAP_SCREEN_DEPTH, GetContentScaleFactor())) {
             wxMemoryDC memoryDC;
             memoryDC.SelectObject(*m_boardBitmap);
             DrawField(memoryDC, 0, 0, m_boardWidth - 1, m_boardHeight - 1);

@@ -433,7 +433,10 @@ void LayoutPage(PoemFrame* frame)
 
     wxMemoryDC pageDc;
     delete PageBitmap;
-    PageBitmap = new wxBitmap(image.GetWidth(), std::min(clientHeight, MAX_PAGE_EXTENT), -1);
+    // A pixel for each of the window's, or a scaled desktop would show the text blocky.
+    PageBitmap = new wxBitmap();
+    PageBitmap->CreateScaled(image.GetWidth(), std::min(clientHeight, MAX_PAGE_EXTENT), wxBITMAP_SCREEN_DEPTH,
+                             canvas->GetContentScaleFactor());
     pageDc.SelectObject(*PageBitmap);
     pageDc.Clear();
     ScanPage(pageDc, true, clientWidth, clientHeight);

@@ -50,7 +50,8 @@ void PoemCanvas::OnPaint(wxPaintEvent&)
         return;
     wxMemoryDC pageDc;
     pageDc.SelectObject(*PageBitmap);
-    dc.Blit(0, 0, PageBitmap->GetWidth(), PageBitmap->GetHeight(), &pageDc, 0, 0, wxCOPY, false);
+    const wxSize page = PageBitmap->GetLogicalSize();
+    dc.Blit(0, 0, page.GetWidth(), page.GetHeight(), &pageDc, 0, 0, wxCOPY, false);
     pageDc.SelectObject(wxNullBitmap);
 }
 

@@ -31,7 +31,7 @@ fail() {
 start_display() {
     # Without -noreset the server starts afresh whenever its last client goes, and a program that
     # connects just then, while xdotool comes and goes, finds no display.
-    exec 4< <(Xvfb -displayfd 1 -screen 0 1280x1024x24 -nolisten tcp -noreset 2>/dev/null)
+    exec 4< <(Xvfb -displayfd 1 -screen 0 "${E2E_SCREEN:-1280x1024x24}" -nolisten tcp -noreset 2>/dev/null)
     XVFB_PID=$!
     local display
     read -r -u 4 display
