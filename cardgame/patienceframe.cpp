@@ -127,8 +127,22 @@ void PatienceFrame::OnCloseWindow(wxCloseEvent& event)
             event.Veto();
         return;
     }
+    CloseTableAndStore();
+    Destroy();
+}
+
+void PatienceFrame::SaveAsClosed()
+{
+    // A close already accepted has kept the scores, or is keeping them behind its warning.
+    if (m_canvas->IsClosed())
+        return;
+    m_canvas->EndPress();
+    CloseTableAndStore();
+}
+
+void PatienceFrame::CloseTableAndStore()
+{
     m_canvas->CloseTable();
     // A warning that the scores could not be written comes while every window is still whole.
     m_canvas->CloseScoreStore();
-    Destroy();
 }

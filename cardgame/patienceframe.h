@@ -33,12 +33,17 @@ public:
     void OnRightButtonUndo(wxCommandEvent& event);
     void OnHelpingHand(wxCommandEvent& event);
     void OnCloseWindow(wxCloseEvent& event);
+    // What a close the player confirmed keeps, kept at once, for a process that ends without its
+    // windows going; the table takes no input afterwards.
+    void SaveAsClosed();
 
 protected:
     // Menu commands still queued when the close was accepted find nothing left to act on.
     bool TryBefore(wxEvent& event) override;
 
 private:
+    void CloseTableAndStore();
+
     wxMenuBar* m_menuBar;
     PatienceCanvas* m_canvas;
 
