@@ -1,5 +1,6 @@
 // The score file in a home folder whose name is any bytes, whatever the password file says.
 #include "filenames.h"
+#include "homebytes.h"
 #include "messagebox.h"
 #include "messagerecorder.h"
 #include "scorefiles.h"
@@ -16,23 +17,6 @@
 #include <vector>
 
 namespace {
-
-// Points HOME at a folder given as bytes while it lives.
-class HomeBytes {
-public:
-    explicit HomeBytes(const std::string& folder)
-        : m_previous(std::getenv("HOME"))
-    {
-        setenv("HOME", folder.c_str(), 1);
-    }
-    ~HomeBytes() { setenv("HOME", m_previous.c_str(), 1); }
-
-    HomeBytes(const HomeBytes&) = delete;
-    HomeBytes& operator=(const HomeBytes&) = delete;
-
-private:
-    std::string m_previous;
-};
 
 std::string FileBytes(const std::string& path)
 {

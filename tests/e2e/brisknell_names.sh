@@ -74,10 +74,7 @@ for locale in $locales; do
     start_as "$name" "$locale"
     choose_player Ann
     turn_stock
-    menu_pick "$(wait_window Quarrendale)" g x
-    question=$(wait_window Warning)
-    press_box_button Warning 3 17
-    warning=$(wait_new_window Warning "$question")
+    warning=$(exit_to_warning "$(wait_window Quarrendale)")
     expected=$(printf 'The score file could not be written:\n%s\nThe scores of this session are lost.' "$HOME/$name")
     expect_box_text "$warning" "$expected" "$locale: the warning's text"
     answer_box Warning

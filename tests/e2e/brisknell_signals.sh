@@ -167,10 +167,7 @@ start "$DEFAULT_SIGNALS"
 choose_player Ann
 frame=$(wait_window Quarrendale)
 turn_stock
-menu_pick "$frame" g x
-question=$(wait_window Warning)
-press_box_button Warning 3 17
-warning=$(wait_new_window Warning "$question")
+warning=$(exit_to_warning "$frame")
 await_box "$warning"
 kill -s INT "$PROGRAM_PID"
 ended_by INT "the signal behind the warning of a confirmed close"

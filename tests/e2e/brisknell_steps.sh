@@ -160,3 +160,13 @@ wait_new_window() {
     done
     fail "no new window titled '$1' appeared"
 }
+
+# exit_to_warning FRAME: Exit with a game in play and Yes to the abandon question; prints the id
+# of the warning that follows, that the score file could not be written.
+exit_to_warning() {
+    local question
+    menu_pick "$1" g x
+    question=$(wait_window Warning)
+    press_box_button Warning 3 17
+    wait_new_window Warning "$question"
+}

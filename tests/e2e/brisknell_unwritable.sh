@@ -21,10 +21,7 @@ for place in missing folder link; do
     turn_stock
 
     # Exit with a game in play: Yes to the abandon question, then the warning.
-    menu_pick "$frame" g x
-    question=$(wait_window Warning)
-    press_box_button Warning 3 17
-    warning=$(wait_new_window Warning "$question")
+    warning=$(exit_to_warning "$frame")
     expected=$(printf 'The score file could not be written:\n%s\nThe scores of this session are lost.' "$HOME/brisknell")
     expect_box_text "$warning" "$expected" "$place: the warning's text"
 

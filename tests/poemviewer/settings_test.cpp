@@ -1,5 +1,6 @@
 // The three settings: what is read, what is ignored, and what they change at start-up.
 #include "filenames.h"
+#include "homebytes.h"
 #include "page.h"
 #include "poemapp.h"
 #include "poemframe.h"
@@ -75,23 +76,6 @@ TEST_F(SettingsTest, TheFileIsTheViewersOwnWhateverNameTheProgramWasStartedBy)
         EXPECT_EQ(FrameY, 50);
     }
 }
-
-// Points HOME at a folder given as bytes while it lives.
-class HomeBytes {
-public:
-    explicit HomeBytes(const std::string& folder)
-        : m_previous(std::getenv("HOME"))
-    {
-        setenv("HOME", folder.c_str(), 1);
-    }
-    ~HomeBytes() { setenv("HOME", m_previous.c_str(), 1); }
-
-    HomeBytes(const HomeBytes&) = delete;
-    HomeBytes& operator=(const HomeBytes&) = delete;
-
-private:
-    std::string m_previous;
-};
 
 TEST_F(SettingsTest, TheFileIsReadInTheHomeFolderNamedByHomeWhateverItsBytes)
 {
