@@ -143,19 +143,26 @@ bool LinkTarget(const wxString& path, wxString* target)
     return true;
 }
 
+// Opens the node at path when it is of the kind (S_IFREG, S_IFCHR) looked for. The open never
+// waits, so that a named pipe put there since the kind was looked at cannot hold anything up.
+bool OpenNode(const wxString& path, int flags, mode_t kind, wxFile* file)
+{
+    const int descriptor = open(path.fn_str(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (descriptor < 0)
+        return false;
+    file->Attach(descriptor);
+    struct stat status;
+    return fstat(descriptor, &status) == 0 && (status.st_mode & S_IFMT) == kind;
+}
+
 // The file's bytes; false when a file stands there that could not be read.
 bool ReadBytes(const wxString& path, std::string* bytes)
 {
     if (!wxFileName::FileExists(path))
         return true;
-    // Opened without waiting, in case a named pipe took the file's place since the look above.
-    const int descriptor = open(path.fn_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (descriptor < 0)
-        return false;
     wxLogNull quiet;
-    wxFile file(descriptor);
-    struct stat status;
-    if (fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode))
+    wxFile file;
+    if (!OpenNode(path, O_RDONLY, S_IFREG, &file))
         return false;
     char buffer[4096];
     ssize_t count;
@@ -174,17 +181,12 @@ bool ReplaceFile(const wxString& target, const std::string& text)
 }
 
 // A device, such as the null device someone linked the file to in order to keep no scores, takes
-// the bytes itself: a file renamed over it would remove it. It is opened without waiting, so that
-// nothing put there meanwhile can hold up the close.
+// the bytes itself: a file renamed over it would remove it.
 bool WriteInPlace(const wxString& target, const std::string& text)
 {
-    const int descriptor = open(target.fn_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (descriptor < 0)
-        return false;
     wxLogNull quiet;
-    wxFile file(descriptor);
-    struct stat status;
-    if (fstat(descriptor, &status) != 0 || !S_ISCHR(status.st_mode))
+    wxFile file;
+    if (!OpenNode(target, O_WRONLY, S_IFCHR, &file))
         return false;
     return file.Write(text.data(), text.size()) == text.size() && file.Close();
 }
