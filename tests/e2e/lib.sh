@@ -14,11 +14,17 @@ XVFB_PID=""
 E2E_HANG_LIMIT=${E2E_HANG_LIMIT:-600}
 WM_PID=""
 
+# Everything the script starts inherits E2E_DIR, by which the end finds what is still running.
+export E2E_DIR
+
 cleanup() {
+    local status=$?
     [ -n "$PROGRAM_PID" ] && kill "$PROGRAM_PID" 2>/dev/null || true
     [ -n "$WM_PID" ] && kill "$WM_PID" 2>/dev/null || true
     [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null || true
+    bash "$(dirname "${BASH_SOURCE[0]}")/../support/leftovers.sh" E2E_DIR || status=1
     [ -n "${E2E_KEEP:-}" ] || rm -rf "$E2E_DIR"
+    exit "$status"
 }
 trap cleanup EXIT
 
