@@ -19,9 +19,9 @@ export E2E_DIR
 
 cleanup() {
     local status=$?
-    [ -n "$PROGRAM_PID" ] && kill "$PROGRAM_PID" 2>/dev/null || true
-    [ -n "$WM_PID" ] && kill "$WM_PID" 2>/dev/null || true
-    [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null || true
+    [ -n "$PROGRAM_PID" ] && kill "$PROGRAM_PID" 2>/dev/null && wait "$PROGRAM_PID" 2>/dev/null || true
+    stop_window_manager
+    [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null && wait "$XVFB_PID" 2>/dev/null || true
     bash "$(dirname "${BASH_SOURCE[0]}")/../support/leftovers.sh" E2E_DIR || status=1
     [ -n "${E2E_KEEP:-}" ] || rm -rf "$E2E_DIR"
     exit "$status"
@@ -37,7 +37,7 @@ fail() {
 start_display() {
     # Without -noreset the server starts afresh whenever its last client goes, and a program that
     # connects just then, while xdotool comes and goes, finds no display.
-    exec 4< <(Xvfb -displayfd 1 -screen 0 1280x1024x24 -nolisten tcp -noreset 2>/dev/null)
+    exec 4< <(exec Xvfb -displayfd 1 -screen 0 "${E2E_SCREEN:-1280x1024x24}" -nolisten tcp -noreset 2>/dev/null)
     XVFB_PID=$!
     local display
     read -r -u 4 display
