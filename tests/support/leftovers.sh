@@ -20,7 +20,7 @@ done
 [ -n "$pids" ] || exit 0
 echo "FAIL: still running after the test run ($mark):" >&2
 for pid in $pids; do
-    echo "  $pid $(tr '\0' ' ' <"/proc/$pid/cmdline" 2>/dev/null || true)" >&2
+    echo "  $pid $({ tr '\0' ' ' <"/proc/$pid/cmdline"; } 2>/dev/null || true)" >&2
 done
 kill $pids 2>/dev/null || true
 exit 1
