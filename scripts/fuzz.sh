@@ -25,6 +25,7 @@ export UBSAN_OPTIONS=print_stacktrace=1
 # Whatever ends the script ends the targets it started and their X server, and waits until they have.
 xvfb_pid=""
 trap 'kill $(jobs -p) $xvfb_pid 2>/dev/null || true; wait $(jobs -p) $xvfb_pid || true' EXIT
+trap 'exit 129' HUP; trap 'exit 130' INT; trap 'exit 143' TERM
 if [ -z "${DISPLAY:-}" ]; then
     echo "Starting a private X server for the targets that measure text..."
     exec 3< <(exec Xvfb -displayfd 1 -screen 0 1280x1024x24 -nolisten tcp 2>/dev/null)

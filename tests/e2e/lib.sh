@@ -27,6 +27,8 @@ cleanup() {
     exit "$status"
 }
 trap cleanup EXIT
+# A signal ends the script through cleanup too, which then can still wait for what it ends.
+trap 'exit 129' HUP; trap 'exit 130' INT; trap 'exit 143' TERM
 
 fail() {
     echo "FAIL: $*" >&2

@@ -12,4 +12,5 @@ export DISPLAY=":$display" GDK_BACKEND=x11 NO_AT_BRIDGE=1
 "$@" &
 tests_pid=$!
 trap 'kill $tests_pid $xvfb_pid 2>/dev/null || true; wait $tests_pid $xvfb_pid || true' EXIT
+trap 'exit 129' HUP; trap 'exit 130' INT; trap 'exit 143' TERM
 wait $tests_pid
