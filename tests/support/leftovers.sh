@@ -6,14 +6,14 @@ set -euo pipefail
 name=$1
 # Without the mark itself, so that neither this script nor its commands count.
 [ -z "${!name:-}" ] || exec env -u "$name" bash "$0" "$name" "$name=${!name}"
-mark=$2
+mark=${2:?"$name is not set"}
 
 running() {
-    grep -lzx -e "$mark" /proc/[0-9]*/environ 2>/dev/null | cut -d/ -f3 || true
+    grep -lzxF -e "$mark" /proc/[0-9]*/environ 2>/dev/null | cut -d/ -f3 || true
 }
 
 # A process that has just been told to end may take a moment to go; this limit lies far beyond it.
-deadline=$((SECONDS + ${LEFTOVERS_LIMIT:-60}))
+deadline=$((SECONDS + 60))
 while pids=$(running) && [ -n "$pids" ] && [ $SECONDS -lt $deadline ]; do
     sleep 0.1
 done
