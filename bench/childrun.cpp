@@ -8,6 +8,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -29,6 +30,8 @@ ChildRun RunChild(const std::string& program, const std::vector<std::string>& ar
     run.startNs = MonotonicNanoseconds();
     pid_t pid = fork();
     if (pid == 0) {
+        // However the benchmark ends, the program it times ends with it.
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
         dup2(pipeFds[1], 1);
         if (log >= 0)
             dup2(log, 2);

@@ -23,10 +23,15 @@ cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DBUILD
 cmake --build build-bench --target benchrun -j"$(nproc)"
 
 echo "Starting a private X server..."
-exec 3< <(Xvfb -displayfd 1 -screen 0 1280x1024x24 -nolisten tcp 2>/dev/null)
-read -r -u 3 display
+exec 3< <(exec Xvfb -displayfd 1 -screen 0 1280x1024x24 -nolisten tcp 2>/dev/null)
 xvfb_pid=$!
-trap 'kill $xvfb_pid 2>/dev/null || true' EXIT
+read -r -u 3 display
 export DISPLAY=":$display"
 
-build-bench/bench/benchrun
+# In the background, so that a signal that stops this script ends the benchmarks at once; the
+# script ends only after them and the server.
+build-bench/bench/benchrun &
+bench_pid=$!
+trap 'kill $bench_pid $xvfb_pid 2>/dev/null || true; wait $bench_pid $xvfb_pid || true' EXIT
+trap 'exit 129' HUP; trap 'exit 130' INT; trap 'exit 143' TERM
+wait $bench_pid

@@ -22,12 +22,15 @@ export TMPDIR="$PWD/$run/tmp"
 # stacks make the runs about twice as fast.
 export ASAN_OPTIONS=detect_leaks=0:malloc_context_size=5:quarantine_size_mb=32:max_malloc_fill_size=0
 export UBSAN_OPTIONS=print_stacktrace=1
+# Whatever ends the script ends the targets it started and their X server, and waits until they have.
+xvfb_pid=""
+trap 'kill $(jobs -p) $xvfb_pid 2>/dev/null || true; wait $(jobs -p) $xvfb_pid || true' EXIT
+trap 'exit 129' HUP; trap 'exit 130' INT; trap 'exit 143' TERM
 if [ -z "${DISPLAY:-}" ]; then
     echo "Starting a private X server for the targets that measure text..."
-    exec 3< <(Xvfb -displayfd 1 -screen 0 1280x1024x24 -nolisten tcp 2>/dev/null)
-    read -r -u 3 display
+    exec 3< <(exec Xvfb -displayfd 1 -screen 0 1280x1024x24 -nolisten tcp 2>/dev/null)
     xvfb_pid=$!
-    trap 'kill $xvfb_pid 2>/dev/null || true' EXIT
+    read -r -u 3 display
     export DISPLAY=":$display" GDK_BACKEND=x11 NO_AT_BRIDGE=1
 fi
 
@@ -48,7 +51,9 @@ for target in "${targets[@]}"; do
     mapfile -t dirs < <(kept_dirs "$target")
     [ ${#dirs[@]} -eq 0 ] && continue
     mapfile -t inputs < <(find "${dirs[@]}" -type f)
-    if ! "build-fuzz/tests/fuzz/$target" "${inputs[@]}" >"$run/$target-kept.log" 2>&1; then
+    # In the background, as the fuzzing below, so that a signal that stops the script ends it too.
+    "build-fuzz/tests/fuzz/$target" "${inputs[@]}" >"$run/$target-kept.log" 2>&1 &
+    if ! wait $!; then
         report "$target on its kept inputs" "$run/$target-kept.log"
         failed=1
     fi

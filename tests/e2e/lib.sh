@@ -14,13 +14,21 @@ XVFB_PID=""
 E2E_HANG_LIMIT=${E2E_HANG_LIMIT:-600}
 WM_PID=""
 
+# Everything the script starts inherits E2E_DIR, by which the end finds what is still running.
+export E2E_DIR
+
 cleanup() {
-    [ -n "$PROGRAM_PID" ] && kill "$PROGRAM_PID" 2>/dev/null || true
-    [ -n "$WM_PID" ] && kill "$WM_PID" 2>/dev/null || true
-    [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null || true
+    local status=$?
+    [ -n "$PROGRAM_PID" ] && kill "$PROGRAM_PID" 2>/dev/null && wait "$PROGRAM_PID" 2>/dev/null || true
+    stop_window_manager
+    [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null && wait "$XVFB_PID" 2>/dev/null || true
+    bash "$(dirname "${BASH_SOURCE[0]}")/../support/leftovers.sh" E2E_DIR || status=1
     [ -n "${E2E_KEEP:-}" ] || rm -rf "$E2E_DIR"
+    exit "$status"
 }
 trap cleanup EXIT
+# A signal ends the script through cleanup too, which then can still wait for what it ends.
+trap 'exit 129' HUP; trap 'exit 130' INT; trap 'exit 143' TERM
 
 fail() {
     echo "FAIL: $*" >&2
@@ -31,7 +39,7 @@ fail() {
 start_display() {
     # Without -noreset the server starts afresh whenever its last client goes, and a program that
     # connects just then, while xdotool comes and goes, finds no display.
-    exec 4< <(Xvfb -displayfd 1 -screen 0 "${E2E_SCREEN:-1280x1024x24}" -nolisten tcp -noreset 2>/dev/null)
+    exec 4< <(exec Xvfb -displayfd 1 -screen 0 "${E2E_SCREEN:-1280x1024x24}" -nolisten tcp -noreset 2>/dev/null)
     XVFB_PID=$!
     local display
     read -r -u 4 display
