@@ -54,19 +54,22 @@ answer_box Lorvanic
 window=$(wait_window Lorvanic)
 await "the page is drawn" page_drawn "$E2E_DIR/shown.png"
 expect_eq "$WX,$WY" "123,45" "the frame's place from ~/.pennavel"
+default_size="$WW x $WH"
 [ -e "$HOME/.poemshow" ] && fail "no settings file named after the link"
 press_escape "$window"
 
 # With HOME a folder named "höme" while the password file names another home, the viewer reads
-# ~/.pennavel there in a UTF-8 locale and in C.
+# ~/.pennavel there in a UTF-8 locale and in C; its stored text size shapes the first page.
 for locale in C.UTF-8 C; do
     home="$E2E_DIR/$locale/h$(printf '\xc3\xb6')me"
     mkdir -p "$home"
-    printf '[Lorvanic]\nX=123\nY=45\n' >"$home/.pennavel"
+    printf '[Lorvanic]\nFontSize=40\nX=123\nY=45\n' >"$home/.pennavel"
     HOME=$home LC_ALL=$locale start_program "$pennavel" verse
     window=$(wait_window Lorvanic)
     await "$locale: the page is drawn" page_drawn "$E2E_DIR/shown.png"
     expect_eq "$WX,$WY" "123,45" "$locale: the frame's place from ~/.pennavel in höme"
+    [ "$WW x $WH" != "$default_size" ] && [ "$WW" -gt "${default_size%% *}" ] ||
+        fail "$locale: the first page at 40 points is larger than the $default_size of the default size"
     press_escape "$window"
 done
 echo "pennavel command line: all checks passed"
