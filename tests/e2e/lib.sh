@@ -254,3 +254,20 @@ menu() {
     menu_pick "$@"
     settle 1
 }
+
+# on_keyboard TEXT: puts each letter of TEXT that no key yields on a key of its own. Without it
+# xdotool maps such a letter to a spare key just for the stroke and maps the key back at once, and a
+# busy program, reading the keyboard's map only when it comes to that stroke, reads another letter.
+on_keyboard() {
+    local letter code keys spare
+    for letter in $(grep -o . <<<"$1" | LC_ALL=C grep -v '^[ -~]$' || true); do
+        code=$(printf %s "$letter" | iconv -f UTF-8 -t UTF-32LE | od -An -tu4 | tr -d ' ')
+        [ "$code" -lt 256 ] || code=$((code + 0x1000000))
+        # Read whole: a reader that stops early would end xmodmap with SIGPIPE, and the script
+        # with it.
+        keys=$(xmodmap -pk)
+        grep -q "$(printf '0x%04x' "$code") " <<<"$keys" && continue
+        spare=$(xmodmap -pke | awk 'NF == 3 && $2 > 8 && !spare { spare = $2 } END { print spare }')
+        xmodmap -e "keycode $spare = $(printf '0x%04x' "$code")"
+    done
+}

@@ -5,6 +5,8 @@ source "$(dirname "$0")/pennavel_steps.sh"
 pennavel=$1
 collection="$(dirname "$0")/../../poems/pennavel.dat"
 cp "$collection" "$E2E_DIR/work/pennavel.dat"
+# A poem in the collection's own single-byte Latin-1.
+printf '#\n@T Das M\xe4dchen\nim Schlo\xdf am Rhein\n' >>"$E2E_DIR/work/pennavel.dat"
 
 # Page size: the window is exactly the page, as there is no window manager to frame it.
 page_size() {
@@ -38,6 +40,7 @@ expect_eq "$(pixel "$shot" 12 $((height / 2)))" "192,192,192" "the page inside t
 search() {
     xdotool key s
     focus_window "$(wait_window Search)"
+    on_keyboard "$1"
     xdotool type "$1"
     xdotool key Return
     wait_no_window Search
@@ -52,6 +55,16 @@ read -r _ kettle < <(search kettle)
 read -r _ rain < <(search rinses)
 [ "$kettle" -ne "$rain" ] || fail "the two searches show different poems"
 expect_eq "$(((kettle - 60) * 7))" "$(((rain - 60) * 12))" "page heights of the 12-line and the 7-line poem"
+
+# Typed with a capital and a letter beyond ASCII, a word finds the Latin-1 poem; typed in small
+# letters it finds the same page.
+cp "$E2E_DIR/found.png" "$E2E_DIR/rain.png"
+search "Mädchen" >/dev/null
+page_differs "$E2E_DIR/rain.png" "$E2E_DIR/found.png" || fail "a search for Mädchen shows the poem that holds it"
+cp "$E2E_DIR/found.png" "$E2E_DIR/maedchen.png"
+search "rinses" >/dev/null
+search "schloß" >/dev/null
+page_differs "$E2E_DIR/maedchen.png" "$E2E_DIR/found.png" && fail "a search for schloß shows the same poem"
 
 # Space turns to another page: the screen changes. The next poem is one picked at random, which
 # may be the one shown, so the viewer gets a few tries.
