@@ -24,12 +24,19 @@ namespace {
 
 enum class Node { NAMED_PIPE, SOCKET, BLOCK_DEVICE, NULL_DEVICE, FULL_DEVICE, ZERO_DEVICE };
 
-// Device numbers of the memory devices, and a block device number kept for local use, so that
+// The device nodes: the memory devices, and a block device number kept for local use, so that
 // nothing real stands behind the node made with it.
-const dev_t NULL_DEVICE_NUMBER = makedev(1, 3);
-const dev_t ZERO_DEVICE_NUMBER = makedev(1, 5);
-const dev_t FULL_DEVICE_NUMBER = makedev(1, 7);
-const dev_t LOCAL_BLOCK_DEVICE_NUMBER = makedev(240, 0);
+struct DeviceNode {
+    Node node;
+    mode_t kind;
+    dev_t number;
+};
+const DeviceNode DEVICE_NODES[] = {
+    {Node::BLOCK_DEVICE, S_IFBLK, makedev(240, 0)},
+    {Node::NULL_DEVICE, S_IFCHR, makedev(1, 3)},
+    {Node::FULL_DEVICE, S_IFCHR, makedev(1, 7)},
+    {Node::ZERO_DEVICE, S_IFCHR, makedev(1, 5)},
+};
 
 // Makes the node; an empty string when it stands, otherwise why it could not be made.
 std::string MakeNode(Node node, const wxString& path)
@@ -51,17 +58,11 @@ std::string MakeNode(Node node, const wxString& path)
         close(listener);
         break;
     }
-    case Node::BLOCK_DEVICE:
-        result = mknod(name.c_str(), S_IFBLK | 0600, LOCAL_BLOCK_DEVICE_NUMBER);
-        break;
-    case Node::NULL_DEVICE:
-        result = mknod(name.c_str(), S_IFCHR | 0666, NULL_DEVICE_NUMBER);
-        break;
-    case Node::FULL_DEVICE:
-        result = mknod(name.c_str(), S_IFCHR | 0666, FULL_DEVICE_NUMBER);
-        break;
-    case Node::ZERO_DEVICE:
-        result = mknod(name.c_str(), S_IFCHR | 0666, ZERO_DEVICE_NUMBER);
+    default:
+        for (const DeviceNode& device : DEVICE_NODES) {
+            if (device.node == node)
+                result = mknod(name.c_str(), device.kind | 0666, device.number);
+        }
         break;
     }
     return result == 0 ? std::string() : std::strerror(errno);
