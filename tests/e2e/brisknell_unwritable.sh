@@ -1,19 +1,24 @@
 #!/usr/bin/env bash
 # Quarrendale when its score file cannot be written, the home folder missing, a folder in the
-# file's place or a link into a missing folder there: the warning comes while the table still
-# stands, the program ends normally, and the home folder holds nothing new.
+# file's place, a link into a missing folder there or a link to a named pipe that nobody reads: the
+# warning comes while the table still stands, the program ends normally, and the home folder holds
+# nothing new.
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/brisknell_steps.sh"
 brisknell=$1
 
 start_display
-for place in missing folder link; do
+for place in missing folder link pipe; do
     export HOME="$E2E_DIR/home-$place"
     if [ "$place" = folder ]; then
         mkdir -p "$HOME/brisknell"
     elif [ "$place" = link ]; then
         mkdir -p "$HOME"
         ln -s "$HOME/dotfiles/brisknell" "$HOME/brisknell"
+    elif [ "$place" = pipe ]; then
+        mkdir -p "$HOME"
+        mkfifo "$HOME/pipe"
+        ln -s pipe "$HOME/brisknell"
     fi
     start_program "$brisknell"
     choose_player Ann
@@ -41,6 +46,10 @@ for place in missing folder link; do
     elif [ "$place" = link ]; then
         expect_eq "$(ls -A "$HOME")" brisknell "the home folder's contents"
         expect_eq "$(readlink "$HOME/brisknell")" "$HOME/dotfiles/brisknell" "the link in the file's place"
+    elif [ "$place" = pipe ]; then
+        expect_eq "$(ls -A "$HOME")" "brisknell
+pipe" "the home folder's contents"
+        [ -p "$HOME/pipe" ] || fail "the named pipe stays a named pipe"
     else
         expect_eq "$(ls -A "$HOME")" brisknell "the home folder's contents"
         expect_eq "$(ls -A "$HOME/brisknell")" "" "the folder in the file's place"
